@@ -229,7 +229,7 @@ ButtonWidget::ButtonWidget(QWidget* parent) : QPushButton(parent) {}
 
 void ButtonWidget::paintEvent(QPaintEvent* e) {
   QPushButton::paintEvent(e);
-  if (!isFlat() || !hasFocus()) return;
+  if (!hasFocus()) return;
   QStyleOptionButton option;
   initStyleOption(&option);
   QPainter p(this);

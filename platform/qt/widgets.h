@@ -134,9 +134,10 @@ class SheetWidget : public QWidget {
   QFrame* frame_;
 };
 
-// A push button, or a radio drawn as a button that stays down. A flat one
-// draws no face, and the style gives it no mark of the focus either: it
-// gets the style's focus frame as every other control has it.
+// A push button, or a radio drawn as a button that stays down. The style
+// marks the focus on a button's face only, so that a flat button (no face)
+// and the default button (its face already marked) would show none: every
+// button that has the focus gets the style's focus frame inside it.
 class ButtonWidget : public QPushButton {
   Q_OBJECT
 
