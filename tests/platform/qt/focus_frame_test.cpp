@@ -42,6 +42,7 @@ TEST_F(FocusFrame, EveryControlThatTakesTheFocusShowsItAndLooksAsBeforeWhenItLea
   const Rect at{10, 40, 70, 16};
   const FocusCase cases[] = {
       {"a button", ctl(2, Kind::Button, "IN COURT", at)},
+      {"the default button", marked(ctl(2, Kind::Button, "CASE CLOSING SUMMARY", at), [](ControlSpec& s) { s.defaultButton = true; })},
       {"a flat button", marked(ctl(2, Kind::Button, "PRINT IN COURT WORKSHEET", at), [](ControlSpec& s) { s.flat = true; })},
       {"a transparent button with a blank icon", marked(ctl(2, Kind::Button, "Cancel", at),
                                                         [](ControlSpec& s) {
