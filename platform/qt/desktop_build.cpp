@@ -116,7 +116,7 @@ void QtDesktop::buildControl(WindowView& v, Control& c) {
         applyAll(v, cv);
         return;
       }
-      auto* b = new QPushButton(host);
+      auto* b = new ButtonWidget(host);
       b->setAutoDefault(false);
       b->setFlat(s.flat || s.transparent);
       b->setFocusPolicy(Qt::TabFocus);  // a click moves the focus through the model
@@ -145,7 +145,7 @@ void QtDesktop::buildControl(WindowView& v, Control& c) {
       QAbstractButton* b = nullptr;
       if (!s.icon.empty()) {
         // A radio with an icon is drawn as a push button that stays down.
-        auto* p = new QPushButton(host);
+        auto* p = new ButtonWidget(host);
         p->setCheckable(true);
         p->setAutoDefault(false);
         p->setFlat(s.transparent || s.flat);

@@ -257,6 +257,11 @@ bool QtDesktop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
       return !syncing_ && keyPressed(*v, control, static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn: {
+      // The control that has the focus always shows it, as the style marks
+      // it once the keyboard moved it: the model moves the focus for the
+      // Tab key and the prompts' keys, so the toolkit never learns that the
+      // keyboard did, and it forgets it whenever the focus moves otherwise.
+      if (cv) widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
       if (syncing_ || !cv) return false;
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       if (reason != Qt::MouseFocusReason && reason != Qt::ShortcutFocusReason) return false;

@@ -3,12 +3,66 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionFrame>
+#include <QStyleOptionTab>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <algorithm>
 
 namespace platform::qt {
+
+namespace {
+
+// The style's focus frame around `rect` of `widget`, drawn with `painter`.
+void drawFocusFrame(QPainter& painter, QWidget* widget, const QRect& rect) {
+  QStyleOptionFocusRect frame;
+  frame.initFrom(widget);
+  frame.rect = rect;
+  frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+  frame.backgroundColor = widget->palette().color(QPalette::Window);
+  widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, widget);
+}
+
+// The sheet's tabs: the selected one shows the focus while the sheet has it.
+class SheetBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  void initStyleOption(QStyleOptionTab* option, int tabIndex) const override {
+    QTabBar::initStyleOption(option, tabIndex);
+    if (tabIndex == currentIndex() && parentWidget() && parentWidget()->hasFocus())
+      option->state |= QStyle::State_HasFocus;
+  }
+};
+
+// A list's rows: the selected row shows the focus while the list has it.
+class ListTable : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QTableView::paintEvent(e);
+    if (!parentWidget() || !parentWidget()->hasFocus()) return;
+    QRect row = viewport()->rect();
+    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    if (!selected.isEmpty() && model()->columnCount() > 0) {
+      const int r = selected.first().row();
+      row = visualRect(model()->index(r, 0)).united(visualRect(model()->index(r, model()->columnCount() - 1)));
+      row.setLeft(0);
+      row.setRight(std::max(row.right(), viewport()->width() - 1));
+    }
+    // Only the frame's edge: the row keeps its own colours.
+    QPainter p(viewport());
+    p.setClipRegion(QRegion(row).subtracted(QRegion(row.adjusted(2, 2, -2, -2))));
+    drawFocusFrame(p, this, row);
+  }
+};
+
+}  // namespace
 
 Qt::Alignment alignmentOf(Justify j) {
   switch (j) {
@@ -169,14 +223,37 @@ void BoxWidget::paintEvent(QPaintEvent* e) {
   QFrame::paintEvent(e);
 }
 
+// --- button -----------------------------------------------------------------
+
+ButtonWidget::ButtonWidget(QWidget* parent) : QPushButton(parent) {}
+
+void ButtonWidget::paintEvent(QPaintEvent* e) {
+  QPushButton::paintEvent(e);
+  if (!hasFocus()) return;
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  QPainter p(this);
+  drawFocusFrame(p, this, style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this));
+}
+
 // --- sheet ------------------------------------------------------------------
 
-SheetWidget::SheetWidget(QWidget* parent) : QWidget(parent), bar_(new QTabBar(this)), frame_(new QFrame(this)) {
+SheetWidget::SheetWidget(QWidget* parent) : QWidget(parent), bar_(new SheetBar(this)), frame_(new QFrame(this)) {
   bar_->setFocusPolicy(Qt::NoFocus);
   bar_->setDrawBase(false);
   bar_->setExpanding(false);
   frame_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
   frame_->lower();
+}
+
+void SheetWidget::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  bar_->update();
+}
+
+void SheetWidget::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  bar_->update();
 }
 
 void SheetWidget::resizeEvent(QResizeEvent*) {
@@ -308,7 +385,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 ListWidget::ListWidget(Control* list, QWidget* parent)
-    : QWidget(parent), table_(new QTableView(this)), bar_(new QScrollBar(Qt::Vertical, this)),
+    : QWidget(parent), table_(new ListTable(this)), bar_(new QScrollBar(Qt::Vertical, this)),
       model_(new ListModel(list, this)) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -334,6 +411,16 @@ ListWidget::ListWidget(Control* list, QWidget* parent)
   bar_->setPageStep(10);
   bar_->setFocusPolicy(Qt::NoFocus);
   setFocusPolicy(Qt::TabFocus);
+}
+
+void ListWidget::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  table_->viewport()->update();
+}
+
+void ListWidget::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  table_->viewport()->update();
 }
 
 int ListWidget::visibleRows() const {

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
@@ -114,6 +115,8 @@ class BoxWidget : public QFrame {
 
 // A tab sheet: the tabs along the top, a frame under them. The controls on
 // the tabs are the window's and stand over the frame.
+// The sheet takes the focus for its tabs (the tab bar never does itself),
+// and its selected tab shows it.
 class SheetWidget : public QWidget {
   Q_OBJECT
 
@@ -123,10 +126,26 @@ class SheetWidget : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent*) override;
+  void focusInEvent(QFocusEvent*) override;
+  void focusOutEvent(QFocusEvent*) override;
 
  private:
   QTabBar* bar_;
   QFrame* frame_;
+};
+
+// A push button, or a radio drawn as a button that stays down. The style
+// marks the focus on a button's face only, so that a flat button (no face)
+// and the default button (its face already marked) would show none: every
+// button that has the focus gets the style's focus frame inside it.
+class ButtonWidget : public QPushButton {
+  Q_OBJECT
+
+ public:
+  explicit ButtonWidget(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
 };
 
 // A button of the frame's toolbar: its text with its icon right of it, the
@@ -185,7 +204,9 @@ class ListModel : public QAbstractTableModel {
 
 // A list: the table of the loaded rows and, when the control has one, its
 // own vertical scroll bar. The table never scrolls by itself: the list
-// object loads the page to show.
+// object loads the page to show. The list, not its table, takes the focus;
+// while it has it, the selected row (or, with none, the rows' area) shows
+// the style's focus frame.
 class ListWidget : public QWidget {
   Q_OBJECT
 
@@ -197,6 +218,10 @@ class ListWidget : public QWidget {
   // Rows that fit in the table's viewport, whole rows only (at least 1).
   int visibleRows() const;
   void applyColumns(const std::vector<ListColumn>& columns, const DialogUnits& units);
+
+ protected:
+  void focusInEvent(QFocusEvent*) override;
+  void focusOutEvent(QFocusEvent*) override;
 
  private:
   QTableView* table_;

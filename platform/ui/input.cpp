@@ -102,26 +102,36 @@ struct WindowInput {
     return 0;
   }
 
-  // The first control after index `from` in the window's order that Tab
-  // would stop at; 0 for none.
-  static int stopAfter(const Window& w, int from) {
+  // The control a prompt at index `prompt` names: the first control after
+  // it in the window's order that can take the focus, whether or not Tab
+  // stops there (a date the user reaches only by its prompt's key). A radio
+  // stands for its group: the group's own stop. Null when the prompt names
+  // nothing, or names a control the user cannot reach now (hidden,
+  // disabled) or cannot change (read-only).
+  static Control* labelled(const Window& w, std::size_t prompt) {
     const auto& cs = w.controls();
-    for (std::size_t i = static_cast<std::size_t>(from) + 1; i < cs.size(); ++i) {
-      const Control& c = *cs[i];
-      if (!isStop(c)) continue;
-      if (c.kind() == ControlKind::Radio && !groupStop(w, c)) continue;
-      return c.number();
+    for (std::size_t i = prompt + 1; i < cs.size(); ++i) {
+      Control& c = *cs[i];
+      if (!c.takesFocus()) continue;
+      if (c.kind() != ControlKind::Radio) return c.visible() && c.enabled() && !c.readOnly() ? &c : nullptr;
+      const Control* option = w.find(c.parent());
+      if (option && (!option->visible() || !option->enabled() || option->readOnly())) return nullptr;
+      for (std::size_t j = i; j < cs.size(); ++j) {
+        Control& r = *cs[j];
+        if (r.kind() == ControlKind::Radio && r.parent() == c.parent() && isStop(r) && groupStop(w, r)) return &r;
+      }
+      return nullptr;
     }
-    return 0;
+    return nullptr;
   }
 
   // Alt and a character: a prompt that marks it with '&' gives the focus to
-  // the control that follows it in the window's order. A button, check box,
-  // radio or tab marking the same character keeps the key: the desktop
-  // presses or chooses it.
+  // the control it names (above); of several such prompts, the first whose
+  // control can take it. A button, check box, radio or tab marking the same
+  // character keeps the key: the desktop presses or chooses it.
   static Status mnemonic(Window& w, std::uint32_t code, int batch) {
     const auto& cs = w.controls();
-    int prompt = -1;
+    Control* target = nullptr;
     for (std::size_t i = 0; i < cs.size(); ++i) {
       const Control& c = *cs[i];
       if (!c.visible() || !c.enabled() || input::mnemonicOf(c.text()) != code) continue;
@@ -132,14 +142,13 @@ struct WindowInput {
         case ControlKind::Tab:
           return Status::Ok;
         case ControlKind::Prompt:
-          if (prompt < 0) prompt = static_cast<int>(i);
+          if (!target) target = labelled(w, i);
           break;
         default:
           break;
       }
     }
-    if (prompt >= 0)
-      if (int next = stopAfter(w, prompt)) queue(w, Op::Focus, EventKind::Selected, next, batch);
+    if (target) queue(w, Op::Focus, EventKind::Selected, target->number(), batch);
     return Status::Ok;
   }
 

@@ -47,8 +47,10 @@ Status tab(Window& w, bool backwards = false);
 Status edit(Window& w, int control, std::string_view text);
 // A key pressed while the focused control has the focus: alert keys of the
 // window first; Tab; Alt and a character marked with '&' in a prompt's text
-// (the focus moves to the control after the prompt in the window's order,
-// unless a button, check box, radio or tab marks the same character); Enter (accepts an entry and presses the default button
+// (the focus moves to the control the prompt names, the next one in the
+// window's order that takes the focus, even one Tab skips, but never a
+// hidden, disabled or read-only one; a button, check box, radio or tab
+// marking the same character keeps the key); Enter (accepts an entry and presses the default button
 // unless the entry takes Enter itself; a new line in a multi-line text;
 // presses a focused button); on a list the navigation keys, Insert, Delete,
 // Ctrl+Enter, Shift+Enter and printable characters; Up and Down on a spin

@@ -237,4 +237,49 @@ TEST_F(RateWindowsQtTest, ARateAddedFromTheMenuIsPickedInThePickerByADoubleClick
   EXPECT_TRUE(platform::scheduler().programEnded());
 }
 
+TEST_F(RateWindowsQtTest, AltDTakesTheFocusToTheDateTabPassesByAndTheDateTypedGoesThere) {
+  ASSERT_NE(platform::scheduler().startProgram(app::ProgramThread(app::Main)), 0);
+  QWidget* gate = must(waitFor([&] { return topLevel(QStringLiteral("Please enter your password")); }));
+  QTest::keyClicks(must(control<QLineEdit>(gate, app::gate::G_PASS)), QStringLiteral("vimbro"));
+  click(control<QAbstractButton>(gate, app::gate::BUTTON2));
+  ASSERT_NE(waitFor([&] { return child(QStringLiteral("CASE FILE")); }), nullptr);
+  must(menuItem(QStringLiteral("DEFINE NEW MILEAGE RATE")))->trigger();
+  QWidget* list = must(waitFor([&] { return child(QStringLiteral("Mileage Rate")); }));
+  click(control<QAbstractButton>(list, rl::INSERT_4));
+  QWidget* form = must(waitFor([&] { return child(QStringLiteral("Record Will Be Added")); }));
+  QLineEdit* rate = must(control<QLineEdit>(form, rf::RTM_MILAGERATE));
+  auto* date = must(control<platform::qt::SpinEntry>(form, rf::RTM_DATEMILAGERATE));
+  ASSERT_TRUE(rate->hasFocus());
+  // A key as the user presses it: to the widget that has the focus, through
+  // the toolkit's shortcuts.
+  auto press = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* f = must(QApplication::focusWidget());
+    QTest::keyClick(f->window()->windowHandle(), k, mods);
+    settle();
+  };
+  // Tab passes the date by ...
+  for (int i = 0; i < 3; ++i) {
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(date->hasFocus());
+  }
+  ASSERT_TRUE(rate->hasFocus());
+  // ... its prompt's key does not.
+  press(Qt::Key_D, Qt::AltModifier);
+  EXPECT_TRUE(date->hasFocus());
+  EXPECT_EQ(date->edit()->selectedText().toStdString(), "3/15/2007") << "typing replaces the date shown";
+  QTest::keyClicks(must(QApplication::focusWidget()), QStringLiteral("1/2/2007"));
+  settle();
+  EXPECT_EQ(date->edit()->text().toStdString(), "1/2/2007");
+  press(Qt::Key_M, Qt::AltModifier);
+  EXPECT_TRUE(rate->hasFocus());
+  QTest::keyClicks(rate, QStringLiteral("0.5"));
+  settle();
+  click(control<QAbstractButton>(form, rf::OK));
+  ASSERT_EQ(waitFor([&]() -> QWidget* { return child(QStringLiteral("Record Will Be Added")) ? nullptr : list; }), list);
+  EXPECT_EQ(storedRates(), (std::vector<std::string>{"1/2/2007 0.500"}));
+  must(menuItem(QStringLiteral("E&xit")))->trigger();
+  settle();
+  EXPECT_TRUE(platform::scheduler().programEnded());
+}
+
 }  // namespace

@@ -108,5 +108,80 @@ TEST_F(TabOrder, SelectMovesTheFocusAsTheUserWould) {
   EXPECT_EQ(log, (Log{"Selected 14"}));
 }
 
+// A prompt's key goes to the control the prompt names, the next one that
+// takes the focus, even when Tab skips it; never to one the user cannot
+// reach or change, and never on to the control after it.
+TEST(PromptKeys, ThePromptsOwnControlEvenOneTabSkipsButNeverAHiddenDisabledOrReadOnlyOne) {
+  struct Case {
+    const char* what;
+    ControlKind kind;
+    void (*mark)(ControlSpec&);
+    bool reached;
+  };
+  for (Case c : {Case{"an entry", ControlKind::Entry, [](ControlSpec&) {}, true},
+                 Case{"a spin box Tab skips", ControlKind::Spin, [](ControlSpec& s) { s.skip = true; }, true},
+                 Case{"a skipped entry", ControlKind::Entry, [](ControlSpec& s) { s.skip = true; }, true},
+                 Case{"a hidden spin box", ControlKind::Spin, [](ControlSpec& s) { s.hidden = true; }, false},
+                 Case{"a disabled spin box", ControlKind::Spin, [](ControlSpec& s) { s.disabled = true; }, false},
+                 Case{"a read-only spin box", ControlKind::Spin, [](ControlSpec& s) { s.readOnly = true; }, false},
+                 Case{"a read-only skipped entry", ControlKind::Entry,
+                      [](ControlSpec& s) {
+                        s.readOnly = true;
+                        s.skip = true;
+                      },
+                      false}}) {
+    HeadlessDriver drv;
+    Log log;
+    drv.start([&] {
+      Window form(windowSpec("Form"));
+      form.add(ctl(1, ControlKind::Entry));
+      form.add(button(2, "&OK"));
+      form.add(ctl(3, ControlKind::Prompt, "&Date:"));
+      ControlSpec named = ctl(4, c.kind);
+      c.mark(named);
+      form.add(named);
+      form.add(ctl(5, ControlKind::Entry));  // the next Tab stop after the prompt
+      form.open();
+      runLoop(form, log);
+    });
+    Window& w = drv.window("Form");
+    ASSERT_EQ(w.focus(), 1) << c.what;
+    drv.press(w, KeyPress::character(U'd', ModAlt));
+    EXPECT_EQ(w.focus(), c.reached ? 4 : 1) << c.what;
+    drv.press(w, KeyPress::character(U'D', ModAlt));
+    EXPECT_EQ(w.focus(), c.reached ? 4 : 1) << c.what << ", pressed again";
+    drv.close(w);
+    EXPECT_EQ(scheduler().violations(), 0) << c.what;
+  }
+}
+
+// Of two prompts marking the same key, the first whose control can take
+// the focus has it; a radio named by a prompt stands for its group's stop.
+TEST(PromptKeys, TheFirstPromptWhoseControlCanTakeTheFocusAndAGroupsChosenRadio) {
+  HeadlessDriver drv;
+  Log log;
+  drv.start([&] {
+    Window form(windowSpec("Form"));
+    form.add(ctl(1, ControlKind::Entry));
+    form.add(ctl(2, ControlKind::Prompt, "&Trial:"));
+    ControlSpec disabled = ctl(3, ControlKind::Entry);
+    disabled.disabled = true;
+    form.add(disabled);
+    form.add(ctl(4, ControlKind::Prompt, "&Trial kind:"));
+    form.add(ctl(5, ControlKind::Option));
+    form.add(ctl(6, ControlKind::Radio, "No", 5));
+    form.add(ctl(7, ControlKind::Radio, "Jury", 5));
+    form.add(ctl(8, ControlKind::Radio, "Court", 5));
+    form.open();
+    runLoop(form, log);
+  });
+  Window& w = drv.window("Form");
+  drv.click(w, 8);
+  drv.focus(w, 1);
+  drv.press(w, KeyPress::character(U't', ModAlt));
+  EXPECT_EQ(w.focus(), 8);
+  drv.close(w);
+}
+
 }  // namespace
 }  // namespace platform::test
