@@ -106,12 +106,16 @@ bool PrivateBuses::start() {
            (launcher.empty() ? "at-spi-bus-launcher " : "") + "(scripts/install-deps.sh installs them)";
     return false;
   }
+  installed_ = true;
   std::string pattern = (fs::temp_directory_path() / "lv-a11y-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
     why_ = "no scratch directory";
     return false;
   }
   dir_ = pattern;
+  // What the daemons start (the accessibility bus, its registry) is this
+  // program's to end and collect when they outlive the launcher.
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   const std::string socket = dir_ + "/session";
   const std::string config = dir_ + "/session.conf";
   std::ofstream(config) << sessionConfig(socket);
@@ -147,6 +151,12 @@ void PrivateBuses::stop() {
   // The launcher ends the accessibility bus it started.
   end(launcher_);
   end(daemon_);
+  // The children of the daemons, ended with them, are collected here.
+  for (int i = 0; i < 200; ++i) {
+    const pid_t pid = ::waitpid(-1, nullptr, WNOHANG);
+    if (pid < 0) break;  // none left
+    if (pid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   if (!dir_.empty()) {
     std::error_code ignored;
     fs::remove_all(dir_, ignored);

@@ -4,7 +4,7 @@
 // accessibility bridge asks the session bus for the accessibility bus and
 // registers the program's accessible objects there, where a screen reader
 // reads them. The daemons are children of the test program and end with
-// it, also when it ends by a crash.
+// it, also when it ends by a crash; what they start is collected by it.
 
 #include <sys/types.h>
 
@@ -20,9 +20,11 @@ class PrivateBuses {
   ~PrivateBuses() { stop(); }
 
   // Starts both buses and points this process's environment at them
-  // (before the application object is made). False when they cannot run:
-  // why() says what is missing or what failed.
+  // (before the application object is made). False when they do not run:
+  // why() says what failed, and installed() whether the daemons are there
+  // at all.
   bool start();
+  bool installed() const { return installed_; }
   // Ends the daemons and removes their scratch directory.
   void stop();
 
@@ -35,6 +37,7 @@ class PrivateBuses {
   std::string dir_, session_, why_;
   pid_t daemon_ = -1;
   pid_t launcher_ = -1;
+  bool installed_ = false;
 };
 
 }  // namespace a11ytest

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTest>
 #include <cstdio>
@@ -78,7 +79,8 @@ using a11ytest::Walk;
 class ScreenReader : public DesktopTest {
  protected:
   void SetUp() override {
-    if (!busesRunning) GTEST_SKIP() << "no accessibility bus: " << buses->why();
+    if (!buses->installed()) GTEST_SKIP() << "no accessibility bus: " << buses->why();
+    ASSERT_TRUE(busesRunning) << buses->why();
     DesktopTest::SetUp();
     previews = std::make_unique<platform::qt::QtPreviews>(*desk);
   }
@@ -120,8 +122,13 @@ TEST_F(ScreenReader, TheCaseListTheFormAndItsMessageBoxAreReadWhole) {
   Window& form = window("Record Will Be Added");
   w = walk();
   ASSERT_NE(w.find("frame", "Record Will Be Added"), nullptr);
-  EXPECT_FALSE(w.all("radio button").empty()) << "check boxes: " << names(w, "check box");
-  for (const AccessibleNode* radio : w.all("radio button")) EXPECT_FALSE(radio->name.isEmpty()) << radio->path.toStdString();
+  // Each radio of the form's option groups is a radio button, named.
+  const auto radios = desk->windowWidget(form)->findChildren<QRadioButton*>();
+  ASSERT_FALSE(radios.isEmpty());
+  EXPECT_EQ(w.all("radio button").size(), static_cast<std::size_t>(radios.size()))
+      << "radios: " << names(w, "radio button") << "check boxes: " << names(w, "check box");
+  for (const QRadioButton* radio : radios)
+    EXPECT_NE(w.find("radio button", radio->text().remove(u'&')), nullptr) << radio->text().toStdString();
 
   QTest::keyClicks(widget(form, cf::CCS_CASENAME), QStringLiteral("US v. Doe"));
   settle();
