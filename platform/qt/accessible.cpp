@@ -111,7 +111,7 @@ QAccessibleInterface* describe(const QString&, QObject* object) {
 void completePropertyCall(const QDBusMessage& message) {
   if (message.type() != QDBusMessage::MethodCallMessage ||
       message.interface() != QLatin1String("org.freedesktop.DBus.Properties") ||
-      !message.path().startsWith(QLatin1String("/org/a11y/atspi/")))
+      !message.path().startsWith(QLatin1String("/org/a11y/atspi/accessible")))
     return;
   QList<QVariant> arguments = message.arguments();
   if (arguments.size() >= 2) return;
