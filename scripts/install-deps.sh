@@ -26,6 +26,8 @@ PACKAGES="
   xdotool
   x11-utils
   openbox
+  dbus-daemon
+  at-spi2-core
   imagemagick
   poppler-utils
   fonts-liberation

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "platform/fiber/scheduler.h"
+#include "platform/qt/accessible.h"
 #include "platform/qt/desktop_views.h"
 #include "platform/qt/widgets.h"
 #include "platform/ui/window.h"
@@ -17,6 +18,7 @@ namespace platform::qt {
 // --- set-up ------------------------------------------------------------------
 
 QtDesktop::QtDesktop() {
+  installAccessibility();
   runner_ = [] {
     try {
       scheduler().runReady();

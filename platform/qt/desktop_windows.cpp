@@ -130,6 +130,11 @@ void QtDesktop::buildWindow(WindowView& v) {
     bindWidget(v.client, w.id(), 0);
   }
   v.top->setWindowTitle(qs(w.caption()));
+  if (const MessageRequest* message = w.message()) {
+    // A screen reader names a message box by its title and reads its text
+    // as the box's description (the text's '|' breaks its lines).
+    v.top->setAccessibleDescription(qs(message->text).replace(u'|', u'\n'));
+  }
   QIcon icon = spec.icon.empty() ? QIcon() : loadIcon(spec.icon);
   // A window with no icon of its own shows the program's, the frame's; a
   // child window never shows the toolkit's own emblem in its title bar.

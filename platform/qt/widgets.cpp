@@ -1,5 +1,6 @@
 #include "platform/qt/widgets.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
@@ -107,6 +108,9 @@ void LabelWidget::setText(const QString& text) {
   if (text_ == text) return;
   text_ = text;
   update();
+  // A screen reader reads the label by its text (accessible.h).
+  QAccessibleEvent changed(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&changed);
 }
 
 void LabelWidget::setMnemonic(bool on) {
