@@ -29,7 +29,7 @@ std::string lowered(std::string reason) {
 }
 
 std::string cannotWrite(const QString& why) {
-  return why.isEmpty() ? "the file cannot be written" : "the file cannot be written: " + lowered(why.toStdString());
+  return why.isEmpty() ? "the file cannot be written" : "the file cannot be written (" + lowered(why.toStdString()) + ")";
 }
 
 std::string printerTarget(const QPrinter& printer) {
@@ -117,6 +117,8 @@ report::PrintOutcome printToFile(QPrinter& printer, const report::PageStore& pag
   const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
   struct stat st {};
   const bool plain = ::stat(QFile::encodeName(target).constData(), &st) != 0 || S_ISREG(st.st_mode);
+  // A pipe or a socket would hold the print up until something reads it.
+  if (!plain && !S_ISCHR(st.st_mode) && !S_ISBLK(st.st_mode)) return {Kind::Failed, shown, "it is not a file", 0};
 
   // Written beside the file asked for, so that taking its name is one step;
   // a device gets its copy from the temporary folder.
@@ -213,6 +215,7 @@ report::PrintOutcome printPages(QPrinter& printer, const report::PageStore& page
   const int copies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
   const std::vector<int> order =
       pageSequence(from, to, copies, printer.collateCopies(), printer.pageOrder() == QPrinter::LastPageFirst);
+  if (copies > 1) printer.setCopyCount(1);
   printer.setPageOrder(QPrinter::FirstPageFirst);
   printer.setFullPage(true);
   if (file.isEmpty()) return paintOnPrinter(printer, pages, order);

@@ -13,9 +13,9 @@
 // as chosen. A file is written under a name of its own beside the file
 // asked for and takes that file's name only when it was written whole, so
 // a print that fails leaves no partial file and keeps the file there was.
-// A target that is not a plain file (a device such as /dev/full) is
-// written through from a finished file in the temporary folder and never
-// removed. A printer (not a file) is painted on directly.
+// A device (such as /dev/full) is written through from a finished file in
+// the temporary folder and never removed; a folder, a pipe or a socket is
+// refused. A printer (not a file) is painted on directly.
 
 #include <QPrinter>
 #include <QString>
