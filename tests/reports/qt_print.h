@@ -37,15 +37,26 @@ void acceptPrinterDialog(QWidget* print, const std::string& file, WaitFor waitFo
                          const std::function<void(QPrintDialog&)>& choose = {}) {
   ASSERT_NE(print, nullptr);
   // The file, as a user chose it in an earlier dialog: the dialog opens
-  // with it.
+  // with it, and with the other choices kept from the last print.
   platform::qt::PrinterChoices& choices = platform::qt::printerChoices();
+  const platform::qt::PrinterChoices before = choices;
   choices.chosen = true;
   choices.format = QPrinter::PdfFormat;
   choices.outputFile = QString::fromStdString(file);
-  // The choices are the program's: the next test finds them unset.
-  struct Unset {
-    ~Unset() { platform::qt::printerChoices() = {}; }
-  } unset;
+  // The choices are the program's: the next print finds the file as it was
+  // before, and a test that had none leaves none.
+  struct Restore {
+    const platform::qt::PrinterChoices& before;
+    ~Restore() {
+      platform::qt::PrinterChoices& c = platform::qt::printerChoices();
+      if (!before.chosen) {
+        c = {};
+        return;
+      }
+      c.format = before.format;
+      c.outputFile = before.outputFile;
+    }
+  } restore{before};
   QTest::mouseClick(print, Qt::LeftButton);
   QPrintDialog* dialog = nullptr;
   ASSERT_TRUE(waitFor([&] {

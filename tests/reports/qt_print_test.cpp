@@ -24,6 +24,7 @@
 #include <set>
 
 #include "platform/qt/desktop_qt.h"
+#include "platform/qt/printer.h"
 #include "platform/qt/preview_view.h"
 #include "platform/qt/pump.h"
 #include "platform/ui/desktop.h"
@@ -51,6 +52,7 @@ class QtPrintTest : public lvtest::ScratchDirTest {
     desk->setRunner([this] { pump->run(); });
   }
   void TearDown() override {
+    platform::qt::printerChoices() = {};
     platform::scheduler().endAllThreads();
     settle();
     EXPECT_EQ(platform::scheduler().violations(), 0) << platform::scheduler().lastViolation();
@@ -242,7 +244,8 @@ TEST_F(QtPrintTest, AFailedPrintLeavesNoPartialFile) {
 
 // The copies and the order chosen in the printer dialog: the pages are
 // printed again for each copy, together or page by page as chosen, last
-// page first when asked, and only those of the range chosen.
+// page first when asked, and only those of the range chosen; the next
+// dialog opens with them.
 TEST_F(QtPrintTest, CopiesAndOrderAreAsChosenInTheDialog) {
   struct Case {
     int copies;
@@ -260,6 +263,10 @@ TEST_F(QtPrintTest, CopiesAndOrderAreAsChosenInTheDialog) {
       {2, false, true, 2, 3, {3, 3, 2, 2}},
   };
   startReports(std::size(cases));
+  // The user has chosen before: each dialog opens with the choices of the
+  // print before it.
+  platform::qt::printerChoices().chosen = true;
+  const Case* last = nullptr;
   int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.copies << " copies, collate " << c.collate << ", reverse " << c.reverse
@@ -268,13 +275,18 @@ TEST_F(QtPrintTest, CopiesAndOrderAreAsChosenInTheDialog) {
     ASSERT_NE(preview, nullptr);
     std::string text;
     const std::string pdf = (dir / ("copies-" + std::to_string(++run) + ".pdf")).string();
-    const std::string said = printTo(*preview, pdf, text, [&c](QPrintDialog& dialog) {
+    const std::string said = printTo(*preview, pdf, text, [&c, last](QPrintDialog& dialog) {
       auto* copies = dialog.findChild<QSpinBox*>("copies");
       auto* collate = dialog.findChild<QCheckBox*>("collate");
       auto* reverse = dialog.findChild<QCheckBox*>("reverse");
       ASSERT_NE(copies, nullptr);
       ASSERT_NE(collate, nullptr);
       ASSERT_NE(reverse, nullptr);
+      if (last) {
+        EXPECT_EQ(copies->value(), last->copies) << "the copies of the print before";
+        EXPECT_EQ(collate->isChecked(), last->collate);
+        EXPECT_EQ(reverse->isChecked(), last->reverse);
+      }
       copies->setValue(c.copies);
       collate->setChecked(c.collate);
       reverse->setChecked(c.reverse);
@@ -292,6 +304,7 @@ TEST_F(QtPrintTest, CopiesAndOrderAreAsChosenInTheDialog) {
     });
     EXPECT_EQ(said, "");
     EXPECT_EQ(pageNumbers(text), c.pages) << text;
+    last = &c;
   }
 }
 
