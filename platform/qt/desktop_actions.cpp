@@ -117,6 +117,7 @@ void QtDesktop::printSetup(Window& w) {
     bool done = false;
     bool abandoned = false;
     QPointer<QPrintDialog> dialog;
+    std::unique_ptr<QPrinter> printer;  // set up from the last choices; kept when accepted
   };
   auto state = std::make_shared<State>();
   // The dialog is made and shown from the event loop; the calling thread
@@ -125,7 +126,8 @@ void QtDesktop::printSetup(Window& w) {
       this,
       [state, thread, parent] {
         if (state->abandoned) return;
-        auto* dialog = new QPrintDialog(&sharedPrinter(), parent);
+        state->printer = choicePrinter();
+        auto* dialog = new QPrintDialog(state->printer.get(), parent);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(QStringLiteral("Print Setup"));
         dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -140,7 +142,10 @@ void QtDesktop::printSetup(Window& w) {
           state->done = true;
           if (thread) wakeThread(thread);
         };
-        QObject::connect(dialog, &QDialog::finished, dialog, finish);
+        QObject::connect(dialog, &QDialog::finished, dialog, [state, finish](int result) {
+          if (result == QDialog::Accepted && !state->abandoned) keepChoices(*state->printer);
+          finish();
+        });
         QObject::connect(dialog, &QObject::destroyed, finish);
         dialog->show();
       },

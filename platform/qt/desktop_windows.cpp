@@ -18,6 +18,7 @@
 #include "platform/qt/desktop_views.h"
 #include "platform/qt/images.h"
 #include "platform/qt/widgets.h"
+#include "platform/qt/window_buttons.h"
 #include "platform/ui/window.h"
 
 namespace platform::qt {
@@ -119,6 +120,7 @@ void QtDesktop::buildWindow(WindowView& v) {
     client->setWindowFlags(flags);
     client->setAttribute(Qt::WA_DeleteOnClose, false);
     client->hide();
+    if (!spec.systemMenu && !spec.caption.empty() && w.kind() != WindowKind::Message) offerNoWindowButtons(*client);
     v.client = client;
     v.top = client;
   }

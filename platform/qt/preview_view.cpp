@@ -203,40 +203,6 @@ void QtPreviews::previewClosing(report::PreviewSession& session) {
 
 // --- printing -------------------------------------------------------------------------
 
-namespace {
-
-std::string targetOf(const QPrinter& printer) {
-  if (!printer.outputFileName().isEmpty()) return printer.outputFileName().toStdString();
-  return printer.printerName().isEmpty() ? std::string("the printer") : printer.printerName().toStdString();
-}
-
-std::string failureOf(const QPrinter& printer) {
-  return printer.outputFileName().isEmpty() ? "the printer cannot be used" : "the file cannot be written";
-}
-
-}  // namespace
-
-report::PrintOutcome printPages(QPrinter& printer, const report::PageStore& pages, int from, int to) {
-  using Kind = report::PrintOutcome::Kind;
-  from = std::max(from, 1);
-  to = to > 0 ? std::min(to, pages.count()) : pages.count();
-  if (from > to) return {Kind::Failed, targetOf(printer), "there is no page to print in that range", 0};
-  printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) return {Kind::Failed, targetOf(printer), failureOf(printer), 0};
-  int printed = 0;
-  for (int number = from; number <= to; ++number) {
-    if (number > from && !printer.newPage()) break;
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    report::paintPage(painter, pages.read(number), QRectF(0, 0, paper.width(), paper.height()));
-    ++printed;
-  }
-  const bool ended = painter.end();
-  if (!ended || printed != to - from + 1 || printer.printerState() == QPrinter::Error)
-    return {Kind::Failed, targetOf(printer), failureOf(printer), printed};
-  return {Kind::Printed, targetOf(printer), {}, printed};
-}
-
 report::PrintOutcome QtPreviews::Print(Window* from, const report::PageStore& pages, const std::string& title) {
   using Kind = report::PrintOutcome::Kind;
   const int thread = currentThread();
@@ -247,6 +213,7 @@ report::PrintOutcome QtPreviews::Print(Window* from, const report::PageStore& pa
     bool done = false;
     bool abandoned = false;
     QPointer<QPrintDialog> dialog;
+    std::unique_ptr<QPrinter> printer;  // this print's own; outlives its dialog
     report::PrintOutcome outcome{Kind::Cancelled, {}, {}, 0};
   };
   auto state = std::make_shared<State>();
@@ -259,7 +226,8 @@ report::PrintOutcome QtPreviews::Print(Window* from, const report::PageStore& pa
       QCoreApplication::instance(),
       [state, thread, parent, job, count, landscape, &pages] {
         if (state->abandoned) return;
-        QPrinter& printer = sharedPrinter();
+        state->printer = choicePrinter();
+        QPrinter& printer = *state->printer;
         printer.setDocName(job);
         printer.setPageSize(QPageSize(QPageSize::Letter));
         printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -268,6 +236,7 @@ report::PrintOutcome QtPreviews::Print(Window* from, const report::PageStore& pa
         auto* dialog = new QPrintDialog(&printer, parent);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(QStringLiteral("Print"));
+        dialog->setOption(QAbstractPrintDialog::PrintCollateCopies, true);
         dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
         dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -282,7 +251,8 @@ report::PrintOutcome QtPreviews::Print(Window* from, const report::PageStore& pa
         QObject::connect(dialog, &QDialog::finished, dialog, [state, finish, &pages](int result) {
           if (state->abandoned || state->done) return;
           if (result == QDialog::Accepted) {
-            QPrinter& p = sharedPrinter();
+            QPrinter& p = *state->printer;
+            keepChoices(p);
             int low = 1, high = 0;
             if (p.printRange() == QPrinter::PageRange) {
               low = p.fromPage();

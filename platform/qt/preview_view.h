@@ -16,12 +16,14 @@
 // user scrolls, the view reports the page at its top (PreviewSession::
 // showingPage), so the page shown and the buttons go on from there.
 //
-// Printing (the print sink): Print shows the printer dialog on the shared
-// printer (printer.h), with a page range and printing to a PDF file, the
-// way the printer set-up shows its dialog: from the event loop, while the
-// calling thread waits with its windows closed to the user; no nested
-// loop. The chosen pages are then painted one at a time from the store.
-// A printer or file that cannot be opened, or a print that fails, answers
+// Printing (the print sink): Print shows the printer dialog on a printer
+// of its own, set up from the user's last choices (printer.h), with a page
+// range, copies, the page order and printing to a PDF file, the way the
+// printer set-up shows its dialog: from the event loop, while the calling
+// thread waits with its windows closed to the user; no nested loop. The
+// choices accepted are kept for the next print, and the chosen pages are
+// painted one at a time from the store (printPages). A printer or file
+// that cannot be opened, or a print that was not written whole, answers
 // Failed with the printer's name or the file's path and the reason.
 
 #include <QAbstractScrollArea>
@@ -30,8 +32,6 @@
 #include <memory>
 
 #include "platform/report/preview.h"
-
-class QPrinter;
 
 namespace platform::qt {
 
@@ -100,8 +100,5 @@ class QtPreviews final : public report::PreviewObserver, public report::PrintSin
   QtDesktop& desk_;
   std::map<int, QPointer<PageView>> views_;
 };
-
-// Paints pages `from`..`to` of `pages` on `printer`, one at a time.
-report::PrintOutcome printPages(QPrinter& printer, const report::PageStore& pages, int from, int to);
 
 }  // namespace platform::qt

@@ -39,6 +39,7 @@
 
 #include "dictionary/dictionary.h"
 #include "platform/qt/preview_view.h"
+#include "platform/qt/printer.h"
 #include "platform/report/page_store.h"
 #include "platform/report/preview.h"
 #include "platform/report/process.h"

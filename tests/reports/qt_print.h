@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/qt/printer.h"
@@ -27,21 +28,35 @@ inline std::string pdfText(const std::string& pdf) {
   return text;
 }
 
-// Clicks the preview's `print` button, accepts the printer dialog with the
-// shared printer set to write `pdf`, waits (through `waitFor`, which runs
-// the event loop until its condition holds) for the preview to close once
-// it has printed, and gives the file's text in `text`.
+// Clicks the preview's `print` button and accepts the printer dialog with
+// the printer set to write `file` (a PDF file), after `choose` has set the
+// dialog's other choices as a user does. `waitFor` runs the event loop
+// until its condition holds.
 template <class WaitFor>
-void printPreviewToPdf(QWidget* print, const std::string& pdf, WaitFor waitFor, std::string& text) {
+void acceptPrinterDialog(QWidget* print, const std::string& file, WaitFor waitFor,
+                         const std::function<void(QPrintDialog&)>& choose = {}) {
   ASSERT_NE(print, nullptr);
-  QPrinter& printer = platform::qt::sharedPrinter();
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf));
-  // The printer is the program's one: the next test finds it unset.
-  struct Unset {
-    QPrinter& printer;
-    ~Unset() { printer.setOutputFileName(QString()); }
-  } unset{printer};
+  // The file, as a user chose it in an earlier dialog: the dialog opens
+  // with it, and with the other choices kept from the last print.
+  platform::qt::PrinterChoices& choices = platform::qt::printerChoices();
+  const platform::qt::PrinterChoices before = choices;
+  choices.chosen = true;
+  choices.format = QPrinter::PdfFormat;
+  choices.outputFile = QString::fromStdString(file);
+  // The choices are the program's: the next print finds the file as it was
+  // before, and a test that had none leaves none.
+  struct Restore {
+    const platform::qt::PrinterChoices& before;
+    ~Restore() {
+      platform::qt::PrinterChoices& c = platform::qt::printerChoices();
+      if (!before.chosen) {
+        c = {};
+        return;
+      }
+      c.format = before.format;
+      c.outputFile = before.outputFile;
+    }
+  } restore{before};
   QTest::mouseClick(print, Qt::LeftButton);
   QPrintDialog* dialog = nullptr;
   ASSERT_TRUE(waitFor([&] {
@@ -49,7 +64,16 @@ void printPreviewToPdf(QWidget* print, const std::string& pdf, WaitFor waitFor, 
       if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) dialog = d;
     return dialog != nullptr;
   }));
+  if (choose) choose(*dialog);
   dialog->accept();
+}
+
+// Prints the preview through the printer dialog to the PDF file `pdf`,
+// waits for the preview to close once it has printed, and gives the file's
+// text in `text`.
+template <class WaitFor>
+void printPreviewToPdf(QWidget* print, const std::string& pdf, WaitFor waitFor, std::string& text) {
+  ASSERT_NO_FATAL_FAILURE(acceptPrinterDialog(print, pdf, waitFor));
   ASSERT_TRUE(waitFor([] { return platform::desktop().findByCaption("Report Preview") == nullptr; }));
   text = pdfText(pdf);
 }
