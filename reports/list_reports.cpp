@@ -158,6 +158,10 @@ constexpr int BodyTop = 850;
 constexpr int BodyHeight = 9650;
 constexpr int FooterTop = 10500;  // stands on the bottom margin: 8000 on the landscape sheet
 constexpr int Indent = 50;        // from a column's left rule to its text
+// A text too wide for its column is set narrower and smaller down to half
+// its width; beyond that it is cut, with the cut mark at its end. A number
+// or date is set as small as it needs: it prints whole.
+constexpr int TextFloor = 500;
 
 // The k-th of n column rules from the left.
 int ruleAt(int k, int n) { return Width * k / n; }
@@ -199,7 +203,9 @@ class ListProcedure final : public ReportProcedure {
       header.Add(Line("?HEADERLINE:" + std::to_string(k), {ruleAt(k, n), HeadingTop, 0, LineHeight}));
     for (int k = 0; k < n; ++k) {
       const int from = ruleAt(k, n) + Indent, to = ruleAt(k + 1, n);
-      // A heading wraps within the heading row, cut at its rules.
+      // A heading wraps between its words within the heading row, a word
+      // wider than the column set narrower, the whole heading smaller
+      // where the row needs it.
       header.Add(Text("?HEADERTITLE:" + std::to_string(k + 1), {from, HeadingTop + 10, to - from, LineHeight - 10},
                       columns[static_cast<std::size_t>(k)].heading)
                      .MultiLine());
@@ -216,10 +222,10 @@ class ListProcedure final : public ReportProcedure {
       const int from = ruleAt(k, n) + Indent, to = ruleAt(k + 1, n);
       const std::string name = "?" + layout.field(c.field).name;
       if (c.show == Show::Lines) {
-        detail.Add(Field(name, {from, 20, to - from, LineHeight - 20}, View(c.field)).MultiLine());
+        detail.Add(Field(name, {from, 20, to - from, LineHeight - 20}, View(c.field)).MultiLine().CutBelow(TextFloor));
         continue;
       }
-      Element value = Field(name, {from, 50, to - from, 200}, View(c.field), c.picture);
+      Element value = Field(name, {from, 50, to - from, 200}, View(c.field), c.picture).CutBelow(TextFloor);
       // In a wide column a value set to the right keeps off the rule as
       // the others keep off the left one.
       if (c.show != Show::Left && n <= 10) value.rect.width -= Indent;

@@ -379,8 +379,8 @@ TEST_F(ListReportTest, ValuesPrintThroughTheirPicturesZeroAndMilesIncluded) {
     std::vector<std::string> printed;  // line by line
   };
   const Case cases[] = {
-      // A date is wider than a column of 34: its '#' mark, never a cut date.
-      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:DATE", {"", "#", "#"}},
+      // A date is wider than a column of 34: set narrower, it prints whole.
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:DATE", {"", "05/03/2007", "01/06/2007"}},
       {reports::ReportHOURLYByHOU_KeyDate, "?HOU:MILAGERATE", {"0.000", "0.485", "0.000"}},
       {reports::ReportHOURLYByHOU_KeyDate, "?HOU:MILEAGE", {"", "13", "-13"}},  // half away from zero
       {reports::ReportHOURLYByHOU_KeyDate, "?HOU:TOTALMILAGE", {"0.00", "6.06", "0.00"}},
