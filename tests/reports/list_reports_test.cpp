@@ -12,6 +12,7 @@
 
 #include "platform/types/daynum.h"
 #include "platform/types/picture.h"
+#include "tests/reports/fit_check.h"
 #include "tests/reports/list_fixture.h"
 
 namespace reporttest {
@@ -404,6 +405,133 @@ TEST_F(ListReportTest, ValuesPrintThroughTheirPicturesZeroAndMilesIncluded) {
   // The co-defendants' column has a heading and nothing under it.
   const std::vector<Page> cases33 = pagesOf(reports::ReportCaseCloseSummaryByCCS_KeyCaseName);
   EXPECT_EQ(cases33[0].text("?HEADERTITLE:11").substr(0, 3), "Co-");
+}
+
+// In columns a thirty-fourth or a thirty-third of the page wide, every
+// value its picture shows prints whole, set narrower and smaller to fit:
+// dates, amounts from $10.00 up, a case number at its column's rule. A
+// text too long even so is cut with the cut mark, so it never reads as
+// another value. Headings break between words only, a word too wide set
+// narrower.
+TEST_F(ListReportTest, ValuesAndHeadingsPrintWholeInNarrowColumnsAndACutTextShowsItsMark) {
+  const std::string mark = "\u2026";
+  records->add(HOURLYFile, [&](const Fields& f) {
+    f(HOU_FN).setInteger(1);
+    f(HOU_CASENUMBER).setText("CR-100");
+    f(HOU_DATE).setDay(march5);
+    f(HOU_PARKING).setDecimal(dec("10"));
+    f(HOU_MEALS).setDecimal(dec("99999.99"));
+    f(HOU_TOTALSECTION_INCOURT).setDecimal(dec("1234567.89"));
+    f(HOU_TOTALSECTION).setDecimal(dec("99999999.99"));
+    f(HOU_MILEAGE).setDecimal(dec("-99999.99"));
+  });
+  records->add(HOURLYFile, [&](const Fields& f) {
+    f(HOU_FN).setInteger(2);
+    f(HOU_CASENUMBER).setText(std::string(100, 'W'));
+    f(HOU_DATE).setDay(june1);
+  });
+  records->add(CaseCloseSummaryFile, [&](const Fields& f) {
+    f(CCS_CASENUMBER).setText("CR-100");
+    f(CCS_CASENAME).setText("Doe");
+    f(CCS_DATE).setDay(march5);
+    f(CCS_HOURLYRATE).setDecimal(dec("125"));
+    f(CCS_CHARGES).setText(std::string(249, 'W'));
+  });
+  records->add(TOTALSFile, [&](const Fields& f) {
+    f(TOT_CASENUMBER).setText("CR-100");
+    f(TOT_N).setDecimal(dec("12345.67"));
+  });
+
+  struct Case {
+    void (*report)();
+    const char* item;
+    std::vector<std::string> printed;  // line by line; "W…": cut, with its mark
+  };
+  const Case cases[] = {
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:CASENUMBER", {"CR-100", "W" + mark}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:DATE", {"05/03/2007", "01/06/2007"}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:PARKING", {"$10.00", ""}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:MEALS", {"$99,999.99", ""}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:TOTALSECTION_INCOURT", {"$1,234,567.89", ""}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:TOTALSECTION", {"$99,999,999.99", ""}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:MILEAGE", {"-100,000", ""}},
+      {reports::ReportCaseCloseSummaryByCCS_KeyCaseName, "?CCS:DATE", {"3/5/2007"}},
+      {reports::ReportCaseCloseSummaryByCCS_KeyCaseName, "?CCS:HOURLYRATE", {"$125.00"}},
+      {reports::ReportCaseCloseSummaryByCCS_KeyCaseName, "?CCS:CHARGES", {"W" + mark}},
+      {reports::ReportTOTALSByTOT_KeyCaseNumber, "?TOT:N", {"$12,345.67"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::vector<Page> pages = pagesOf(c.report);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<const PageItem*> items = pages[0].all(c.item);
+    ASSERT_EQ(items.size(), c.printed.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::string shown = oneLine(items[i]->text);
+      EXPECT_TRUE(fitsItsBox(*items[i]));
+      if (c.printed[i] != "W" + mark) {
+        EXPECT_EQ(shown, c.printed[i]);
+        continue;
+      }
+      // Cut: the start of the value, then the mark.
+      ASSERT_GT(shown.size(), mark.size() + 3);
+      EXPECT_EQ(shown.substr(shown.size() - mark.size()), mark);
+      EXPECT_EQ(shown.substr(0, shown.size() - mark.size()).find_first_not_of("W "), std::string::npos) << shown;
+    }
+  }
+
+  // The headings of the entries' columns, each whole; none alike.
+  const std::vector<std::string> headings = {"Case Number",
+                                             "Date",
+                                             "Brief Description Services",
+                                             "Arraignment and/or Plea:",
+                                             "Motions and Requests:",
+                                             "Bail Hearings",
+                                             "Sentence Hearings",
+                                             "Trial",
+                                             "Revocation Hearings",
+                                             "Appeals Court",
+                                             "Other",
+                                             "In_TotalHours",
+                                             "Total Section In Court",
+                                             "Interviews Conferences",
+                                             "Review Records",
+                                             "Legal Research",
+                                             "Travel Time",
+                                             "Investigation & Other Work",
+                                             "Out-of-Court Total Hours",
+                                             "Total Section Out Court",
+                                             "Milage Rate",
+                                             "Mileage",
+                                             "Total Milage",
+                                             "Parking",
+                                             "Meals",
+                                             "Lodging",
+                                             "Copying",
+                                             "Postage",
+                                             "Toll Calls",
+                                             "Telegrams",
+                                             "Other",
+                                             "Total Section Travel",
+                                             "Total Section Other",
+                                             "Total Section"};
+  for (void (*report)() : {reports::ReportHOURLYByHOU_KeyDate, reports::ReportCaseCloseSummaryByCCS_KeyCaseName,
+                           reports::ReportTOTALSByTOT_KeyCaseNumber}) {
+    const std::vector<Page> pages = pagesOf(report);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& p = pages[0];
+    SCOPED_TRACE(p.text("?REPORTTITLE"));
+    for (const PageItem& item : p.items) {
+      if (item.kind != ItemKind::Text || item.text.empty()) continue;
+      EXPECT_TRUE(fitsItsBox(item));
+      if (item.name.rfind("?HEADERTITLE:", 0) == 0) {
+        EXPECT_EQ(item.text.find(mark), std::string::npos) << item.name << ": " << item.text;
+      }
+    }
+    if (report != reports::ReportHOURLYByHOU_KeyDate) continue;
+    for (std::size_t k = 0; k < headings.size(); ++k)
+      EXPECT_EQ(oneLine(p.text("?HEADERTITLE:" + std::to_string(k + 1))), headings[k]) << k + 1;
+  }
 }
 
 TEST_F(ListReportTest, NoControlCharacterReachesAPage) {
