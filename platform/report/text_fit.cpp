@@ -111,16 +111,21 @@ FittedText fitLines(TextMetrics& m, const ReportFont& font, std::string_view tex
     }
     return *at(lo);
   }
-  // Too long even at the floor: as many lines as the box holds there, the
-  // last one ending in the cut mark.
+  // Too long even at the floor: as many lines as the box holds there,
+  // broken between words; a line wider than the box, and the last one when
+  // lines are left over, cut and ended with the cut mark. Never split
+  // inside a word: the start of one could read as another value.
   setTo(out, floor);
   const double k = static_cast<double>(out.scale) / Unscaled;
   const double lineRoom = room / widthFactor(out);
-  std::vector<std::string> lines = m.wrap(font, text, lineRoom);
+  std::vector<std::string> lines = m.wrapWords(font, text, lineRoom);
   const auto fit = static_cast<std::size_t>(std::max(1.0, std::floor((height + 1e-6) / (lineHeight * k))));
-  if (lines.size() > fit) {
-    lines.resize(fit);
-    lines.back() = marked(m, font, lines.back() + " ", lineRoom);
+  const bool dropped = lines.size() > fit;
+  if (dropped) lines.resize(fit);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool over = m.width(font, lines[i]) > lineRoom;
+    if (over || (dropped && i + 1 == lines.size()))
+      lines[i] = marked(m, font, over ? lines[i] : lines[i] + " ", lineRoom);
   }
   out.text = joined(lines, lines.size());
   return out;

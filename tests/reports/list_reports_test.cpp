@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
+#include "platform/report/paint.h"
 #include "platform/types/daynum.h"
 #include "platform/types/picture.h"
 #include "tests/reports/fit_check.h"
@@ -267,8 +271,8 @@ TEST_F(ListReportTest, TwentyEightLinesFillAPageAndTheTwentyNinthStartsTheNext) 
 }
 
 // Equal columns: the k-th of n rules at 8000 * k / n, cut down to a whole
-// thousandth; each heading and value 50 right of its left rule, up to its
-// right rule.
+// thousandth; each heading and value 50 right of its left rule, up to 25
+// short of its right rule.
 TEST_F(ListReportTest, TheColumnRulesDivideTheWidthEqually) {
   addCase("CR-1", "United States v. Doe");
   addEntry("E-1", "x", march5, "0.3");
@@ -309,7 +313,7 @@ TEST_F(ListReportTest, TheColumnRulesDivideTheWidthEqually) {
         const PageItem* title = p.find("?HEADERTITLE:" + std::to_string(k + 1));
         ASSERT_NE(title, nullptr) << k;
         EXPECT_EQ(title->rect.x, rule(k) + 50) << k;
-        EXPECT_EQ(title->rect.x + title->rect.width, rule(k + 1)) << k;
+        EXPECT_EQ(title->rect.x + title->rect.width, rule(k + 1) - 25) << k;
       }
     }
     EXPECT_EQ(p.find("?HEADERLINE:0"), nullptr);
@@ -566,6 +570,67 @@ TEST_F(ListReportTest, NoControlCharacterReachesAPage) {
   }
   // The text shows with a blank for each control byte.
   EXPECT_EQ(column(pagesOf(reports::ReportTOTALSByTOT_KeyCaseNumber), "?TOT:CASENUMBER")[0].substr(0, 3), "A B");
+}
+
+// Page 1 of the entries by date, painted as the preview and the printer
+// paint it, with a few entries of every section. The image is kept in the
+// build folder for people to look at.
+TEST_F(ListReportTest, PageOneOfTheEntriesByDatePaintsAsItIsLaidOut) {
+  struct Entry {
+    const char* number;
+    int day;
+    const char* description;
+    std::vector<std::pair<int, const char*>> values;
+  };
+  const std::vector<Entry> entries = {
+      {"CR-2007-0142", 0, "Parking at the courthouse", {{HOU_PARKING, "12.50"}, {HOU_TOTALSECTIONTRAVEL, "12.50"},
+                                                          {HOU_TOTALSECTION, "12.50"}}},
+      {"CR-2007-0142", platform::dayNumber(2007, 3, 5), "Initial appearance and arraignment",
+       {{HOU_ARRAIGNMENTPLEA, "1.5"}, {HOU_IN_TOTALHOURS, "1.5"}, {HOU_TOTALSECTION_INCOURT, "187.50"}}},
+      {"CR-100", platform::dayNumber(2007, 3, 12), "Detention hearing",
+       {{HOU_BAILHEARINGS, "2.0"}, {HOU_IN_TOTALHOURS, "2.0"}, {HOU_TOTALSECTION_INCOURT, "250.00"}}},
+      {"CR-2007-0142", platform::dayNumber(2007, 4, 2), "Review of discovery, three boxes of records",
+       {{HOU_REVIEWRECORDS, "12.5"}, {HOU_OUT_TOTALHOURS, "12.5"}, {HOU_TOTALSECTION_OUTCOURT, "1562.50"}}},
+      {"CR-100", platform::dayNumber(2007, 5, 21), "Travel to the detention centre",
+       {{HOU_TRAVELTIME, "3.2"}, {HOU_OUT_TOTALHOURS, "3.2"}, {HOU_TOTALSECTION_OUTCOURT, "400.00"},
+        {HOU_MILAGERATE, "0.485"}, {HOU_MILEAGE, "96"}, {HOU_TOTALMILAGE, "46.56"}, {HOU_MEALS, "18.40"},
+        {HOU_TOTALSECTIONTRAVEL, "65.00"}, {HOU_TOTALSECTION, "65.00"}}},
+      {"CR-2007-0142-SUPERSEDING", platform::dayNumber(2007, 11, 30), "Jury trial, day one",
+       {{HOU_TRIAL, "7.5"}, {HOU_IN_TOTALHOURS, "7.5"}, {HOU_TOTALSECTION_INCOURT, "937.50"}, {HOU_COPYING, "1250.00"},
+        {HOU_TOTALSECTIONOTHER, "1250.00"}, {HOU_TOTALSECTION, "1250.00"}}},
+  };
+  int fn = 0;
+  for (const Entry& e : entries)
+    records->add(HOURLYFile, [&](const Fields& f) {
+      f(HOU_FN).setInteger(++fn);
+      f(HOU_CASENUMBER).setText(e.number);
+      f(HOU_DATE).setDay(e.day);
+      f(HOU_BRIEFDESCRIPTIONSERVICES).setText(e.description);
+      for (const auto& [field, value] : e.values) f(field).setDecimal(dec(value));
+    });
+  const std::vector<Page> pages = pagesOf(reports::ReportHOURLYByHOU_KeyDate);
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& page = pages[0];
+  EXPECT_EQ(column(pages, "?HOU:DATE"),
+            (std::vector<std::string>{"", "05/03/2007", "12/03/2007", "02/04/2007", "21/05/2007", "30/11/2007"}));
+  EXPECT_EQ(column(pages, "?HOU:TOTALSECTION_OUTCOURT")[3], "$1,562.50");
+  constexpr double dpi = 200;
+  QImage image(static_cast<int>(page.width * dpi / 1000), static_cast<int>(page.height * dpi / 1000),
+               QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QPainter painter(&image);
+  paintPage(painter, page, QRectF(0, 0, image.width(), image.height()));
+  painter.end();
+  // Ink in the date column of the second line: the date, not an empty cell.
+  const PageItem* date = page.all("?HOU:DATE")[1];
+  int ink = 0;
+  for (int y = static_cast<int>(date->rect.y * dpi / 1000); y < (date->rect.y + date->rect.height) * dpi / 1000; ++y)
+    for (int x = static_cast<int>(date->rect.x * dpi / 1000); x < (date->rect.x + date->rect.width) * dpi / 1000; ++x)
+      ink += qGray(image.pixel(x, y)) < 128;
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(qGray(image.pixel(10, 10)), 255) << "a white sheet";
+  const std::filesystem::path file = std::filesystem::path(LV_REVIEW_DIR) / "hourly-by-date-page1.png";
+  EXPECT_TRUE(image.save(QString::fromStdString(file.string()), "PNG")) << file;
 }
 
 }  // namespace
