@@ -102,7 +102,15 @@ class PagePainter {
       lines(t, QRectF(0, 0, r.height(), r.width()), font(item), alignOf(item.align), qtColor(item.color),
             item.stretch);
     } else {
-      lines(t, r, font(item), alignOf(item.align), qtColor(item.color), item.stretch);
+      QRectF box = r;
+      if (item.scale != Unscaled && !t.contains(QLatin1Char('\n'))) {
+        // A line set smaller keeps its baseline: it stands on the line of
+        // its neighbours rather than at the top of its box.
+        const double drop = QFontMetricsF(font(item.font), p_.device()).ascent() -
+                            QFontMetricsF(font(item), p_.device()).ascent();
+        if (drop > 0) box.setTop(box.top() + std::min(drop, box.height() / 2));
+      }
+      lines(t, box, font(item), alignOf(item.align), qtColor(item.color), item.stretch);
     }
     p_.restore();
   }

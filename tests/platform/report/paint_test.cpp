@@ -90,7 +90,8 @@ TEST(PaintPage, ALineWiderOnTheDeviceThanItsBoxIsNarrowedNotCut) {
 }
 
 // The layout's scale and stretch reach the device: a text set at half its
-// width takes half the room, one set at half its size half the height.
+// width takes half the room, one set at half its size half the height, on
+// the same baseline.
 TEST(PaintPage, ATextIsPaintedAtTheScaleAndStretchItsItemCarries) {
   const int widthPixels = 1700;
   const double k = widthPixels / 8500.0;
@@ -119,6 +120,7 @@ TEST(PaintPage, ATextIsPaintedAtTheScaleAndStretchItsItemCarries) {
   EXPECT_NEAR(narrow.height(), full.height(), 2);
   EXPECT_NEAR(small.width(), full.width() / 2.0, full.width() * 0.05);
   EXPECT_NEAR(small.height(), full.height() / 2.0, 3);
+  EXPECT_NEAR(small.bottom(), full.bottom(), 2) << "a line set smaller keeps its baseline";
   EXPECT_NEAR(narrow.left(), full.left(), 2);
 }
 
