@@ -12,12 +12,13 @@
 //                 until every line fits the box. Lines break only between
 //                 words.
 //   cut           a control may name the smallest it is set in (`cutBelow`,
-//                 in thousandths of its size): a text that would need less
-//                 is set at that size and cut, and its last line ends in
-//                 the cut mark ("…", or "~" where the font has none), so a
-//                 cut value never reads as another one. With no such
-//                 floor a text is cut only where it would print at a
-//                 hundredth of its size.
+//                 in thousandths of its width): a text that would need
+//                 less is set at that size and cut, never inside a word on
+//                 several lines, and the line where it is cut ends in the
+//                 cut mark ("…", or "~" where the font has none), so a cut
+//                 value never reads as another one. With no such floor a
+//                 text is cut only where it would print at a hundredth of
+//                 its width.
 //
 // Widths follow the font's size in proportion (unhinted measures,
 // text_metrics.h), so a text measured at its own size and multiplied by the
