@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -24,9 +24,12 @@ using namespace dictionary;
 
 // How many times `word` stands in `text` as a word of its own.
 int words(const std::string& text, const std::string& word) {
-  const std::regex whole("(^|[^A-Za-z_])" + word + "($|[^A-Za-z_])");
+  auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
   int n = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), whole); it != std::sregex_iterator(); ++it) ++n;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end]))) ++n;
+  }
   return n;
 }
 
@@ -103,8 +106,7 @@ TEST_F(FitPrintTest, TheEntriesByDatePrintDatesAmountsCaseNumbersAndHeadingsWhol
   ASSERT_NE(app::StartProgram(reports::ReportHOURLYByHOU_KeyDate), 0);
   const std::string text = previewToPdf("hourly.pdf");
   for (const char* value : {"CR-100", "05/03/2007", "$10.00", "$1,234,567.89", "$99,999,999.99"})
-    EXPECT_EQ(words(text, std::regex_replace(value, std::regex(R"([$.])"), R"(\$&)")), 1) << value << " in:\n"
-                                                                                          << text;
+    EXPECT_EQ(words(text, value), 1) << value << " in:\n" << text;
   EXPECT_EQ(text.find("CR-1 "), std::string::npos);
   for (const char* word : {"Number", "Description", "Arraignment", "Requests:", "Sentence", "Revocation", "Hearings",
                            "In_TotalHours", "Interviews", "Conferences", "Investigation", "Out-of-Court",
