@@ -158,6 +158,13 @@ constexpr int BodyTop = 850;
 constexpr int BodyHeight = 9650;
 constexpr int FooterTop = 10500;  // stands on the bottom margin: 8000 on the landscape sheet
 constexpr int Indent = 50;        // from a column's left rule to its text
+constexpr int Gap = 25;           // from the end of a column's text to its right rule
+// A text too wide for its column takes a second line where it breaks
+// between words, and is set narrower and smaller down to a third of its
+// width (a case number of a dozen characters prints whole); beyond that
+// it is cut, with the cut mark at its end. A number or date is set as
+// small as it needs: it prints whole.
+constexpr int TextFloor = 350;
 
 // The k-th of n column rules from the left.
 int ruleAt(int k, int n) { return Width * k / n; }
@@ -198,8 +205,10 @@ class ListProcedure final : public ReportProcedure {
     for (int k = 1; k < n; ++k)
       header.Add(Line("?HEADERLINE:" + std::to_string(k), {ruleAt(k, n), HeadingTop, 0, LineHeight}));
     for (int k = 0; k < n; ++k) {
-      const int from = ruleAt(k, n) + Indent, to = ruleAt(k + 1, n);
-      // A heading wraps within the heading row, cut at its rules.
+      const int from = ruleAt(k, n) + Indent, to = ruleAt(k + 1, n) - Gap;
+      // A heading wraps between its words within the heading row, a word
+      // wider than the column set narrower, the whole heading smaller
+      // where the row needs it.
       header.Add(Text("?HEADERTITLE:" + std::to_string(k + 1), {from, HeadingTop + 10, to - from, LineHeight - 10},
                       columns[static_cast<std::size_t>(k)].heading)
                      .MultiLine());
@@ -213,16 +222,19 @@ class ListProcedure final : public ReportProcedure {
     for (int k = 0; k < n; ++k) {
       const Column& c = columns[static_cast<std::size_t>(k)];
       if (c.show == Show::Nothing) continue;
-      const int from = ruleAt(k, n) + Indent, to = ruleAt(k + 1, n);
+      const int from = ruleAt(k, n) + Indent, to = ruleAt(k + 1, n) - Gap;
       const std::string name = "?" + layout.field(c.field).name;
       if (c.show == Show::Lines) {
-        detail.Add(Field(name, {from, 20, to - from, LineHeight - 20}, View(c.field)).MultiLine());
+        detail.Add(Field(name, {from, 20, to - from, LineHeight - 40}, View(c.field)).MultiLine().CutBelow(TextFloor));
         continue;
       }
-      Element value = Field(name, {from, 50, to - from, 200}, View(c.field), c.picture);
+      Element value = Field(name, {from, 50, to - from, 200}, View(c.field), c.picture).CutBelow(TextFloor);
+      // A text may take further lines: they start a little higher and
+      // keep off the rule under the line.
+      if (c.picture[0] == 's') value.MultiLine().rect = {from, 40, to - from, 180};
       // In a wide column a value set to the right keeps off the rule as
       // the others keep off the left one.
-      if (c.show != Show::Left && n <= 10) value.rect.width -= Indent;
+      if (c.show != Show::Left && n <= 10) value.rect.width -= Indent - Gap;
       if (c.show == Show::Right) value.Right();
       if (c.show == Show::Decimal) value.AlignDecimal();
       detail.Add(std::move(value));

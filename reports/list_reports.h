@@ -24,8 +24,13 @@
 // columns; the columns are of equal width, the k-th rule of n standing at
 // 8000 * k / n, cut down to a whole thousandth. Each line is 250 high with
 // a rule at every column edge and one under it; each heading and value
-// starts 50 right of its column's left rule and is cut at the column's
-// right rule (a number that does not fit shows its picture's '#' mark).
+// starts 50 right of its column's left rule and ends 25 short of its right
+// rule. A value wider than its column is set narrower and smaller until it
+// fits: a number or date always (only a value its picture cannot show
+// prints its '#' mark); a text, on a second line where it breaks between
+// words, down to a third of its width, below which it is cut with a
+// visible mark ("…"). A heading breaks between its words only; a word
+// wider than its column is set narrower.
 // The footer (the date and time of the run) stands on the bottom margin,
 // its top at 8000, so the body from 850 to 8000 holds 28 lines a page.
 

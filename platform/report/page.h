@@ -49,6 +49,9 @@ enum class ItemKind : std::uint8_t {
 
 enum class ItemAlign : std::uint8_t { Left, Right, Center };
 
+// A text as its font sets it: the scale and stretch below in thousandths.
+inline constexpr int Unscaled = 1000;
+
 struct PageItem {
   ItemKind kind = ItemKind::Text;
   std::string name;  // the control's name: "?HOU:ARRAIGNMENTPLEA:2"
@@ -62,6 +65,12 @@ struct PageItem {
   int pen = 10;   // width of outlines and lines
   bool checked = false;
   bool rounded = false;
+  // A text set smaller than its font to fit its box (text_fit.h): the
+  // font's size times `scale`, and its letters' widths times `stretch`
+  // besides, both in thousandths. The text and the marks of check boxes
+  // and radios keep their place; only the letters change.
+  int scale = Unscaled;
+  int stretch = Unscaled;
   friend bool operator==(const PageItem&, const PageItem&) = default;
 };
 

@@ -77,7 +77,7 @@ enum : unsigned {
   FlagColor = 0x10,  // a colour other than black follows
   FlagFill = 0x20,   // a fill follows
   FlagAngle = 0x40,  // an angle follows
-  FlagPen = 0x80,    // a pen width other than 10 follows
+  FlagMeasures = 0x80,  // the pen width, the scale and the stretch follow (not 10, 1000, 1000)
 };
 
 bool lockFree(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
@@ -161,7 +161,7 @@ void PageStore::add(const Page& page) {
     if (item.color != Black) flags |= FlagColor;
     if (item.fill != NoColor) flags |= FlagFill;
     if (item.angle != 0) flags |= FlagAngle;
-    if (item.pen != 10) flags |= FlagPen;
+    if (item.pen != 10 || item.scale != Unscaled || item.stretch != Unscaled) flags |= FlagMeasures;
     out.push_back(static_cast<char>(item.kind));
     out.push_back(static_cast<char>(flags));
     putUnsigned(out, nameIndex(item.name));
@@ -173,7 +173,11 @@ void PageStore::add(const Page& page) {
     if (flags & FlagColor) putColor(out, item.color);
     if (flags & FlagFill) putColor(out, item.fill);
     if (flags & FlagAngle) putSigned(out, item.angle);
-    if (flags & FlagPen) putSigned(out, item.pen);
+    if (flags & FlagMeasures) {
+      putSigned(out, item.pen);
+      putSigned(out, item.scale);
+      putSigned(out, item.stretch);
+    }
     putUnsigned(out, item.text.size());
     out += item.text;
   }
@@ -238,7 +242,11 @@ Page PageStore::read(int number) const {
     if (flags & FlagColor) item.color = static_cast<Color>(r.next());
     if (flags & FlagFill) item.fill = static_cast<Color>(r.next());
     if (flags & FlagAngle) item.angle = r.nextInt();
-    if (flags & FlagPen) item.pen = r.nextInt();
+    if (flags & FlagMeasures) {
+      item.pen = r.nextInt();
+      item.scale = r.nextInt();
+      item.stretch = r.nextInt();
+    }
     item.text = r.text(static_cast<std::size_t>(r.next()));
     page.items.push_back(std::move(item));
   }

@@ -30,12 +30,14 @@ class PagePainter {
   }
   double len(double v) const { return v * k_; }
 
-  QFont font(const ReportFont& f) const {
+  QFont font(const ReportFont& f, int scale = Unscaled) const {
     QFont q = qtFont(f);
-    // The font's size in device pixels follows the sheet's scale.
-    q.setPointSizeF((f.size > 0 ? f.size : 8) * 1000.0 * k_ / dpi_);
+    // The font's size in device pixels follows the sheet's scale, and the
+    // item's own when the layout set it smaller to fit its box.
+    q.setPointSizeF((f.size > 0 ? f.size : 8) * 1000.0 * k_ / dpi_ * scale / Unscaled);
     return q;
   }
+  QFont font(const PageItem& item) const { return font(item.font, item.scale); }
 
   QPen pen(const PageItem& item) const {
     QPen pen(qtColor(item.color));
@@ -54,23 +56,30 @@ class PagePainter {
     return Qt::AlignLeft;
   }
 
-  // Lines of text from the top of `box`, one under the other. The layout
-  // measured each line at print resolution; on a coarse device (the screen)
-  // hinted glyphs come out a little wider, so a line that would overrun its
-  // box is drawn narrowed to the box instead of losing its last letters.
-  void lines(const QString& text, const QRectF& box, const QFont& f, Qt::Alignment align, const QColor& colour) {
+  // Lines of text from the top of `box`, one under the other, their letters
+  // `stretch` (thousandths) of their width. The layout measured each line
+  // at print resolution; on a coarse device (the screen) hinted glyphs come
+  // out a little wider, so a line that would overrun its box is drawn
+  // narrowed to the box instead of losing its last letters.
+  void lines(const QString& text, const QRectF& box, const QFont& f, Qt::Alignment align, const QColor& colour,
+             int stretch = Unscaled) {
     p_.setFont(f);
     p_.setPen(colour);
     const QFontMetricsF metrics(f, p_.device());
-    const double spacing = metrics.lineSpacing();
+    const QStringList all = text.split(QLatin1Char('\n'));
+    double spacing = metrics.lineSpacing();
+    // The lines the layout fitted to the box stay in it on any device.
+    if (all.size() > 1 && box.height() > 0) spacing = std::min(spacing, box.height() / all.size());
     double y = box.top();
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-      const double wide = metrics.horizontalAdvance(line);
-      if (wide > box.width() && box.width() > 0) {
+    for (const QString& line : all) {
+      double narrow = static_cast<double>(stretch) / Unscaled;
+      const double wide = metrics.horizontalAdvance(line) * narrow;
+      if (wide > box.width() && box.width() > 0) narrow *= box.width() / wide;
+      if (narrow != 1.0 && box.width() > 0) {
         p_.save();
         p_.translate(box.left(), y);
-        p_.scale(box.width() / wide, 1);
-        p_.drawText(QRectF(0, 0, wide, spacing), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+        p_.scale(narrow, 1);
+        p_.drawText(QRectF(0, 0, box.width() / narrow, spacing), align | Qt::AlignTop | Qt::TextSingleLine, line);
         p_.restore();
       } else {
         p_.drawText(QRectF(box.left(), y, box.width(), spacing), align | Qt::AlignTop | Qt::TextSingleLine, line);
@@ -90,9 +99,18 @@ class PagePainter {
       // Upwards: the text's baseline runs from the bottom of the box to its top.
       p_.translate(r.left(), r.bottom());
       p_.rotate(-item.angle / 10.0);
-      lines(t, QRectF(0, 0, r.height(), r.width()), font(item.font), alignOf(item.align), qtColor(item.color));
+      lines(t, QRectF(0, 0, r.height(), r.width()), font(item), alignOf(item.align), qtColor(item.color),
+            item.stretch);
     } else {
-      lines(t, r, font(item.font), alignOf(item.align), qtColor(item.color));
+      QRectF box = r;
+      if (item.scale != Unscaled && !t.contains(QLatin1Char('\n'))) {
+        // A line set smaller keeps its baseline: it stands on the line of
+        // its neighbours rather than at the top of its box.
+        const double drop = QFontMetricsF(font(item.font), p_.device()).ascent() -
+                            QFontMetricsF(font(item), p_.device()).ascent();
+        if (drop > 0) box.setTop(box.top() + std::min(drop, box.height() / 2));
+      }
+      lines(t, box, font(item), alignOf(item.align), qtColor(item.color), item.stretch);
     }
     p_.restore();
   }
@@ -100,7 +118,7 @@ class PagePainter {
   // A check box's or radio's mark, and its text after it.
   void marked(const PageItem& item, bool round) {
     const QRectF r = rect(item.rect);
-    const QFont f = font(item.font);
+    const QFont f = font(item);
     const double side = len(markSize(item.rect));
     const double lineHeight = QFontMetricsF(f, p_.device()).lineSpacing();
     const double top = r.top() + std::max(0.0, (std::min(r.height(), lineHeight) - side) / 2);
@@ -129,13 +147,13 @@ class PagePainter {
     p_.save();
     p_.setClipRect(r.adjusted(-1, -1, 1, 1));
     lines(QString::fromStdString(item.text), QRectF(r.left() + gap, r.top(), r.width() - gap, r.height()), f,
-          Qt::AlignLeft, qtColor(item.color));
+          Qt::AlignLeft, qtColor(item.color), item.stretch);
     p_.restore();
   }
 
   void groupBox(const PageItem& item) {
     const QRectF r = rect(item.rect);
-    const QFont f = font(item.font);
+    const QFont f = font(item);
     const QFontMetricsF m(f, p_.device());
     const double half = m.lineSpacing() / 2;
     p_.setPen(pen(item));
@@ -147,12 +165,13 @@ class PagePainter {
       p_.drawRect(frame);
     if (item.text.empty()) return;
     const QString caption = QString::fromStdString(item.text);
-    const QRectF label(r.left() + len(60), r.top(), std::min(m.horizontalAdvance(caption) + len(40), r.width() - len(80)),
-                       m.lineSpacing());
+    const double narrow = static_cast<double>(item.stretch) / Unscaled;
+    const QRectF label(r.left() + len(60), r.top(),
+                       std::min(m.horizontalAdvance(caption) * narrow + len(40), r.width() - len(80)), m.lineSpacing());
     p_.fillRect(label, Qt::white);
     p_.save();
     p_.setClipRect(label);
-    lines(caption, label.adjusted(len(20), 0, 0, 0), f, Qt::AlignLeft, qtColor(item.color));
+    lines(caption, label.adjusted(len(20), 0, 0, 0), f, Qt::AlignLeft, qtColor(item.color), item.stretch);
     p_.restore();
   }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/report/report_text.h"
+#include "platform/report/text_fit.h"
 #include "platform/report/text_metrics.h"
 #include "platform/types/latin1.h"
 #include "platform/types/picture.h"
@@ -237,13 +238,22 @@ struct Report::Impl {
     return out;
   }
 
-  // A single-line text fitted to `width`: cut at the box; a number that does
-  // not fit prints as '#'.
-  std::string fitLine(const Control& k, const std::string& text, int room) {
+  // A single-line text fitted to `room` (text_fit.h): set narrower and
+  // smaller until it fits. A number, date or time is never cut (cut, it
+  // would read as another value): one that cannot be set small enough
+  // prints as '#'.
+  FittedText fitOne(const Control& k, const std::string& text, int room) {
     TextMetrics& m = TextMetrics::shared();
-    if (m.width(k.font, text) <= room) return text;
-    if (isNumber(k) || k.spec->kind == ElementKind::Total) return m.cut(k.font, std::string(text.size(), '#'), room);
-    return m.cut(k.font, text, room);
+    const bool number = isNumber(k) || k.spec->kind == ElementKind::Total;
+    FittedText fit = fitLine(m, k.font, text, room, number ? 0 : k.spec->cutBelow);
+    if (number && fit.text != text) fit = fitLine(m, k.font, std::string(text.size(), '#'), room);
+    return fit;
+  }
+
+  static void setText(PageItem& item, FittedText fit) {
+    item.text = std::move(fit.text);
+    item.scale = fit.scale;
+    item.stretch = fit.stretch;
   }
 
   // Lays out `band` with its top-left corner at (x, y); `limit` is the
@@ -275,12 +285,10 @@ struct Report::Impl {
                            e.kind == ElementKind::Total || e.kind == ElementKind::PageNumber;
       if (textual) {
         p.text = valueText(k);
-        if (e.multiLine && e.angle == 0) {
+        if (e.grow && e.angle == 0) {
           p.lines = linesOf(k, p.text, p.xs.to - p.xs.from);
-          if (e.grow) {
-            p.needed = ceilOf(static_cast<double>(p.lines.size()) * m.lineHeight(k.font));
-            growth = std::max(growth, p.needed - e.rect.height);
-          }
+          p.needed = ceilOf(static_cast<double>(p.lines.size()) * m.lineHeight(k.font));
+          growth = std::max(growth, p.needed - e.rect.height);
         }
       }
       prepared.push_back(std::move(p));
@@ -320,13 +328,15 @@ struct Report::Impl {
         case ElementKind::PageNumber:
           item.kind = ItemKind::Text;
           if (e.angle != 0) {
-            item.text = fitLine(k, p.text, item.rect.height);
-          } else if (e.multiLine) {
+            setText(item, fitOne(k, p.text, item.rect.height));
+          } else if (e.multiLine && e.grow) {
             const double lh = m.lineHeight(k.font);
             std::size_t fit = static_cast<std::size_t>(std::max(1.0, std::floor((item.rect.height + 1e-6) / lh)));
             item.text = joined(p.lines, fit);
+          } else if (e.multiLine) {
+            setText(item, fitLines(m, k.font, p.text, item.rect.width, item.rect.height, e.cutBelow));
           } else {
-            item.text = fitLine(k, p.text, item.rect.width);
+            setText(item, fitOne(k, p.text, item.rect.width));
           }
           switch (e.align) {
             case Align::Left: item.align = ItemAlign::Left; break;
@@ -339,13 +349,13 @@ struct Report::Impl {
           item.kind = ItemKind::Check;
           item.checked = e.field.valid() && !e.field.isEmpty();
           const int room = item.rect.width - markSize(item.rect) - MarkGap;
-          item.text = room > 0 ? fitLine(k, PrintableLatin1(e.text), room) : std::string();
+          if (room > 0) setText(item, fitOne(k, PrintableLatin1(e.text), room));
           break;
         }
         case ElementKind::Option: {
           if (e.boxed) {
             item.kind = ItemKind::GroupBox;
-            item.text = fitLine(k, e.text, item.rect.width);
+            setText(item, fitOne(k, e.text, item.rect.width));
             laid.items.push_back(item);
           }
           for (const Radio& r : e.radios) {
@@ -362,7 +372,7 @@ struct Report::Impl {
             radio.color = e.color;
             radio.checked = radioChosen(r, e.field);
             const int room = radio.rect.width - markSize(radio.rect) - MarkGap;
-            radio.text = room > 0 ? fitLine(k, r.text, room) : std::string();
+            if (room > 0) setText(radio, fitOne(k, r.text, room));
             laid.items.push_back(std::move(radio));
           }
           continue;
@@ -393,7 +403,8 @@ struct Report::Impl {
       offset = places > 0 ? ceilOf(m.width(k.font, "." + std::string(static_cast<std::size_t>(places), '0'))) : 0;
     }
     const int right = item.rect.x + item.rect.width;
-    const int end = std::min(right, right - offset + ceilOf(m.width(k.font, fraction)));
+    const double factor = static_cast<double>(item.scale) * item.stretch / (Unscaled * Unscaled);
+    const int end = std::min(right, right - offset + ceilOf(m.width(k.font, fraction) * factor));
     item.align = ItemAlign::Right;
     item.rect.width = std::max(end - item.rect.x, 0);
   }

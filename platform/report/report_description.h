@@ -43,10 +43,13 @@
 // Modifiers set the font, the alignment (left, right, centred, or on the
 // decimal point), the colours (a black bar with white text is a Text with
 // Fill(Black) and Colour(White)), vertical text, and for multi-line texts
-// whether they wrap within their width, and grow the band to hold all of
-// their text or are cut at their box. A single-line text wider than its box
-// is cut at the box; a number, date or time that does not fit prints as
-// '#' (cut, it would read as another value).
+// whether they wrap within their width and grow the band to hold all of
+// their text. A text that does not fit its box is set narrower and smaller
+// until it does (text_fit.h): it prints whole. A control may name the
+// smallest it is set in (CutBelow); a text that would need less is cut
+// there with a visible mark. A number, date or time is never cut (cut, it
+// would read as another value); only a value its picture cannot show
+// prints as '#'.
 //
 // A band grows by as much as its tallest growing text needs; its other
 // controls stay where they are, move down with the band's bottom
@@ -103,6 +106,7 @@ struct Element {
   bool multiLine = false;
   bool grow = false;
   bool hidden = false;
+  int cutBelow = 0;  // thousandths of its size: set smaller than this, a text is cut (0: never)
   Anchor anchor = Anchor::Top;
   int pen = 10;
   bool rounded = false;
@@ -127,6 +131,7 @@ struct Element {
   Element& MultiLine() { multiLine = true; return *this; }
   Element& Grows() { multiLine = true; grow = true; return *this; }
   Element& Hidden(bool on = true) { hidden = on; return *this; }
+  Element& CutBelow(int thousandths) { cutBelow = thousandths; return *this; }
   Element& Anchored(Anchor a) { anchor = a; return *this; }
   Element& Pen(int width) { pen = width; return *this; }
   Element& Rounded() { rounded = true; return *this; }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -100,6 +101,37 @@ std::string TextMetrics::cut(const ReportFont& font, std::string_view text, doub
 }
 
 std::vector<std::string> TextMetrics::wrap(const ReportFont& font, std::string_view text, double width) {
+  return lines(font, text, width, true);
+}
+
+std::vector<std::string> TextMetrics::wrapWords(const ReportFont& font, std::string_view text, double width) {
+  return lines(font, text, width, false);
+}
+
+double TextMetrics::widestWord(const ReportFont& font, std::string_view text) {
+  Face& f = face(font);
+  double widest = 0, w = 0;
+  for (QChar c : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) {
+    if (c == QLatin1Char(' ') || c == QLatin1Char('\n')) {
+      w = 0;
+      continue;
+    }
+    w += f.advance(c);
+    widest = std::max(widest, w);
+  }
+  return widest;
+}
+
+bool TextMetrics::covers(const ReportFont& font, std::string_view text) {
+  Face& f = face(font);
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  for (char32_t c : s.toUcs4())
+    if (!f.metrics.inFontUcs4(c)) return false;
+  return true;
+}
+
+std::vector<std::string> TextMetrics::lines(const ReportFont& font, std::string_view text, double width,
+                                            bool splitWords) {
   Face& f = face(font);
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   std::vector<std::string> lines;
@@ -116,7 +148,12 @@ std::vector<std::string> TextMetrics::wrap(const ReportFont& font, std::string_v
       if (s[end] == QLatin1Char(' ')) lastBreak = end + 1;
       ++end;
     }
-    if (end < s.size() && lastBreak > start) end = lastBreak;
+    if (end < s.size() && lastBreak > start) {
+      end = lastBreak;
+    } else if (end < s.size() && !splitWords) {
+      // The word goes whole, wider than the line, to its next blank.
+      while (end < s.size() && s[end] != QLatin1Char(' ')) ++end;
+    }
     QString line = s.mid(start, end - start);
     while (line.endsWith(QLatin1Char(' '))) line.chop(1);
     lines.push_back(line.toStdString());

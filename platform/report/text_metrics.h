@@ -33,6 +33,13 @@ class TextMetrics {
   // `text` in lines that fit `width`, broken after blanks where it can and
   // inside a word that is wider than a whole line.
   std::vector<std::string> wrap(const ReportFont& font, std::string_view text, double width);
+  // `text` in lines broken only after blanks: a word wider than `width`
+  // stands whole on a line of its own.
+  std::vector<std::string> wrapWords(const ReportFont& font, std::string_view text, double width);
+  // The width of the widest word (a run without blanks) of `text`.
+  double widestWord(const ReportFont& font, std::string_view text);
+  // Whether the font has a glyph for every character of `text`.
+  bool covers(const ReportFont& font, std::string_view text);
 
   // The measures of the process.
   static TextMetrics& shared();
@@ -40,6 +47,7 @@ class TextMetrics {
  private:
   struct Face;
   Face& face(const ReportFont& font);
+  std::vector<std::string> lines(const ReportFont& font, std::string_view text, double width, bool splitWords);
   std::vector<std::unique_ptr<Face>> faces_;
 };
 

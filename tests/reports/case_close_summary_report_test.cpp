@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/types/latin1.h"
+#include "tests/reports/fit_check.h"
 #include "tests/reports/list_fixture.h"
 
 namespace reporttest {
@@ -205,6 +206,48 @@ TEST_F(SummaryTest, LongTextsPrintWholeAndTheSummaryStaysOnePage) {
       }
     }
   }
+}
+
+// A value longer than its box (an attorney with his title, a defendant
+// with his alias, a number of the widest digits) prints whole, set narrower
+// and smaller in its box; charges of words each too long to share a line
+// keep every word, set smaller in theirs.
+TEST_F(SummaryTest, AValueLongerThanItsBoxPrintsWholeAndLongWordsAreNeverLost) {
+  std::string charges;
+  for (char c = 'A'; c < 'A' + 6; ++c) charges += std::string(39, 'W') + c + ' ';
+  charges.pop_back();  // six words of 40 in the 249 the field holds
+  const std::vector<std::pair<int, std::string>> values = {
+      {CCS_ATTORNEY, "Alexandra Montgomery-Fitzwilliam, Esq., Assistant Federal Public Defender, Northern District"},
+      {CCS_JUDGE, "Hon. Bartholomew Wolcott-Wadsworth III, United States District Judge (Senior Status)"},
+      {CCS_AUSA, std::string(100, 'M')},
+      {CCS_DEFENDANT, "Maximiliano Hernandez-Villalobos, also known as El Profesor, also known as Max Villa"},
+      {CCS_USPO, std::string(100, 'W')},
+      {CCS_CASENUMBER, "CR-2007-WWWWWWWWWWWW"},
+      {CCS_NUMBER, std::string(20, 'W')},
+      {CCS_TAPERECORDINGNUMBER, std::string(20, '8')},
+      {CCS_INVESTIGATIVEHOURS, std::string(7, 'W')},
+      {CCS_LENGTH, std::string(10, 'W')},
+      {CCS_NUMBERTESTIFYINGWITNESSES, std::string(20, 'W')},
+      {CCS_CHARGES, charges},
+  };
+  records->add(CaseCloseSummaryFile, [&](const Fields& f) {
+    for (const auto& [field, text] : values) f(field).setText(text);
+  });
+  const std::vector<Page> pages = summary("CR-2007-WWWWWWWWWWWW");
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& p = pages[0];
+  for (const auto& [field, text] : values) {
+    const std::string name = "?" + CaseCloseSummaryLayout().field(field).name;
+    SCOPED_TRACE(name);
+    const PageItem* item = p.find(name);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(oneLine(item->text), text);
+    EXPECT_TRUE(fitsItsBox(*item));
+  }
+  for (const PageItem& item : p.items)
+    if (item.kind == ItemKind::Text || item.kind == ItemKind::Check || item.kind == ItemKind::Radio) {
+      EXPECT_TRUE(fitsItsBox(item));
+    }
 }
 
 }  // namespace

@@ -7,11 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
+#include "platform/report/paint.h"
 #include "platform/types/daynum.h"
 #include "platform/types/picture.h"
+#include "tests/reports/fit_check.h"
 #include "tests/reports/list_fixture.h"
 
 namespace reporttest {
@@ -266,8 +271,8 @@ TEST_F(ListReportTest, TwentyEightLinesFillAPageAndTheTwentyNinthStartsTheNext) 
 }
 
 // Equal columns: the k-th of n rules at 8000 * k / n, cut down to a whole
-// thousandth; each heading and value 50 right of its left rule, up to its
-// right rule.
+// thousandth; each heading and value 50 right of its left rule, up to 25
+// short of its right rule.
 TEST_F(ListReportTest, TheColumnRulesDivideTheWidthEqually) {
   addCase("CR-1", "United States v. Doe");
   addEntry("E-1", "x", march5, "0.3");
@@ -308,7 +313,7 @@ TEST_F(ListReportTest, TheColumnRulesDivideTheWidthEqually) {
         const PageItem* title = p.find("?HEADERTITLE:" + std::to_string(k + 1));
         ASSERT_NE(title, nullptr) << k;
         EXPECT_EQ(title->rect.x, rule(k) + 50) << k;
-        EXPECT_EQ(title->rect.x + title->rect.width, rule(k + 1)) << k;
+        EXPECT_EQ(title->rect.x + title->rect.width, rule(k + 1) - 25) << k;
       }
     }
     EXPECT_EQ(p.find("?HEADERLINE:0"), nullptr);
@@ -379,8 +384,8 @@ TEST_F(ListReportTest, ValuesPrintThroughTheirPicturesZeroAndMilesIncluded) {
     std::vector<std::string> printed;  // line by line
   };
   const Case cases[] = {
-      // A date is wider than a column of 34: its '#' mark, never a cut date.
-      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:DATE", {"", "#", "#"}},
+      // A date is wider than a column of 34: set narrower, it prints whole.
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:DATE", {"", "05/03/2007", "01/06/2007"}},
       {reports::ReportHOURLYByHOU_KeyDate, "?HOU:MILAGERATE", {"0.000", "0.485", "0.000"}},
       {reports::ReportHOURLYByHOU_KeyDate, "?HOU:MILEAGE", {"", "13", "-13"}},  // half away from zero
       {reports::ReportHOURLYByHOU_KeyDate, "?HOU:TOTALMILAGE", {"0.00", "6.06", "0.00"}},
@@ -404,6 +409,133 @@ TEST_F(ListReportTest, ValuesPrintThroughTheirPicturesZeroAndMilesIncluded) {
   // The co-defendants' column has a heading and nothing under it.
   const std::vector<Page> cases33 = pagesOf(reports::ReportCaseCloseSummaryByCCS_KeyCaseName);
   EXPECT_EQ(cases33[0].text("?HEADERTITLE:11").substr(0, 3), "Co-");
+}
+
+// In columns a thirty-fourth or a thirty-third of the page wide, every
+// value its picture shows prints whole, set narrower and smaller to fit:
+// dates, amounts from $10.00 up, a case number at its column's rule. A
+// text too long even so is cut with the cut mark, so it never reads as
+// another value. Headings break between words only, a word too wide set
+// narrower.
+TEST_F(ListReportTest, ValuesAndHeadingsPrintWholeInNarrowColumnsAndACutTextShowsItsMark) {
+  const std::string mark = "\u2026";
+  records->add(HOURLYFile, [&](const Fields& f) {
+    f(HOU_FN).setInteger(1);
+    f(HOU_CASENUMBER).setText("CR-100");
+    f(HOU_DATE).setDay(march5);
+    f(HOU_PARKING).setDecimal(dec("10"));
+    f(HOU_MEALS).setDecimal(dec("99999.99"));
+    f(HOU_TOTALSECTION_INCOURT).setDecimal(dec("1234567.89"));
+    f(HOU_TOTALSECTION).setDecimal(dec("99999999.99"));
+    f(HOU_MILEAGE).setDecimal(dec("-99999.99"));
+  });
+  records->add(HOURLYFile, [&](const Fields& f) {
+    f(HOU_FN).setInteger(2);
+    f(HOU_CASENUMBER).setText(std::string(100, 'W'));
+    f(HOU_DATE).setDay(june1);
+  });
+  records->add(CaseCloseSummaryFile, [&](const Fields& f) {
+    f(CCS_CASENUMBER).setText("CR-100");
+    f(CCS_CASENAME).setText("Doe");
+    f(CCS_DATE).setDay(march5);
+    f(CCS_HOURLYRATE).setDecimal(dec("125"));
+    f(CCS_CHARGES).setText(std::string(249, 'W'));
+  });
+  records->add(TOTALSFile, [&](const Fields& f) {
+    f(TOT_CASENUMBER).setText("CR-100");
+    f(TOT_N).setDecimal(dec("12345.67"));
+  });
+
+  struct Case {
+    void (*report)();
+    const char* item;
+    std::vector<std::string> printed;  // line by line; "W…": cut, with its mark
+  };
+  const Case cases[] = {
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:CASENUMBER", {"CR-100", "W" + mark}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:DATE", {"05/03/2007", "01/06/2007"}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:PARKING", {"$10.00", ""}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:MEALS", {"$99,999.99", ""}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:TOTALSECTION_INCOURT", {"$1,234,567.89", ""}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:TOTALSECTION", {"$99,999,999.99", ""}},
+      {reports::ReportHOURLYByHOU_KeyDate, "?HOU:MILEAGE", {"-100,000", ""}},
+      {reports::ReportCaseCloseSummaryByCCS_KeyCaseName, "?CCS:DATE", {"3/5/2007"}},
+      {reports::ReportCaseCloseSummaryByCCS_KeyCaseName, "?CCS:HOURLYRATE", {"$125.00"}},
+      {reports::ReportCaseCloseSummaryByCCS_KeyCaseName, "?CCS:CHARGES", {"W" + mark}},
+      {reports::ReportTOTALSByTOT_KeyCaseNumber, "?TOT:N", {"$12,345.67"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::vector<Page> pages = pagesOf(c.report);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<const PageItem*> items = pages[0].all(c.item);
+    ASSERT_EQ(items.size(), c.printed.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::string shown = oneLine(items[i]->text);
+      EXPECT_TRUE(fitsItsBox(*items[i]));
+      if (c.printed[i] != "W" + mark) {
+        EXPECT_EQ(shown, c.printed[i]);
+        continue;
+      }
+      // Cut: the start of the value, then the mark.
+      ASSERT_GT(shown.size(), mark.size() + 3);
+      EXPECT_EQ(shown.substr(shown.size() - mark.size()), mark);
+      EXPECT_EQ(shown.substr(0, shown.size() - mark.size()).find_first_not_of("W "), std::string::npos) << shown;
+    }
+  }
+
+  // The headings of the entries' columns, each whole; none alike.
+  const std::vector<std::string> headings = {"Case Number",
+                                             "Date",
+                                             "Brief Description Services",
+                                             "Arraignment and/or Plea:",
+                                             "Motions and Requests:",
+                                             "Bail Hearings",
+                                             "Sentence Hearings",
+                                             "Trial",
+                                             "Revocation Hearings",
+                                             "Appeals Court",
+                                             "Other",
+                                             "In_TotalHours",
+                                             "Total Section In Court",
+                                             "Interviews Conferences",
+                                             "Review Records",
+                                             "Legal Research",
+                                             "Travel Time",
+                                             "Investigation & Other Work",
+                                             "Out-of-Court Total Hours",
+                                             "Total Section Out Court",
+                                             "Milage Rate",
+                                             "Mileage",
+                                             "Total Milage",
+                                             "Parking",
+                                             "Meals",
+                                             "Lodging",
+                                             "Copying",
+                                             "Postage",
+                                             "Toll Calls",
+                                             "Telegrams",
+                                             "Other",
+                                             "Total Section Travel",
+                                             "Total Section Other",
+                                             "Total Section"};
+  for (void (*report)() : {reports::ReportHOURLYByHOU_KeyDate, reports::ReportCaseCloseSummaryByCCS_KeyCaseName,
+                           reports::ReportTOTALSByTOT_KeyCaseNumber}) {
+    const std::vector<Page> pages = pagesOf(report);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& p = pages[0];
+    SCOPED_TRACE(p.text("?REPORTTITLE"));
+    for (const PageItem& item : p.items) {
+      if (item.kind != ItemKind::Text || item.text.empty()) continue;
+      EXPECT_TRUE(fitsItsBox(item));
+      if (item.name.rfind("?HEADERTITLE:", 0) == 0) {
+        EXPECT_EQ(item.text.find(mark), std::string::npos) << item.name << ": " << item.text;
+      }
+    }
+    if (report != reports::ReportHOURLYByHOU_KeyDate) continue;
+    for (std::size_t k = 0; k < headings.size(); ++k)
+      EXPECT_EQ(oneLine(p.text("?HEADERTITLE:" + std::to_string(k + 1))), headings[k]) << k + 1;
+  }
 }
 
 TEST_F(ListReportTest, NoControlCharacterReachesAPage) {
@@ -438,6 +570,67 @@ TEST_F(ListReportTest, NoControlCharacterReachesAPage) {
   }
   // The text shows with a blank for each control byte.
   EXPECT_EQ(column(pagesOf(reports::ReportTOTALSByTOT_KeyCaseNumber), "?TOT:CASENUMBER")[0].substr(0, 3), "A B");
+}
+
+// Page 1 of the entries by date, painted as the preview and the printer
+// paint it, with a few entries of every section. The image is kept in the
+// build folder for people to look at.
+TEST_F(ListReportTest, PageOneOfTheEntriesByDatePaintsAsItIsLaidOut) {
+  struct Entry {
+    const char* number;
+    int day;
+    const char* description;
+    std::vector<std::pair<int, const char*>> values;
+  };
+  const std::vector<Entry> entries = {
+      {"CR-2007-0142", 0, "Parking at the courthouse", {{HOU_PARKING, "12.50"}, {HOU_TOTALSECTIONTRAVEL, "12.50"},
+                                                          {HOU_TOTALSECTION, "12.50"}}},
+      {"CR-2007-0142", platform::dayNumber(2007, 3, 5), "Initial appearance and arraignment",
+       {{HOU_ARRAIGNMENTPLEA, "1.5"}, {HOU_IN_TOTALHOURS, "1.5"}, {HOU_TOTALSECTION_INCOURT, "187.50"}}},
+      {"CR-100", platform::dayNumber(2007, 3, 12), "Detention hearing",
+       {{HOU_BAILHEARINGS, "2.0"}, {HOU_IN_TOTALHOURS, "2.0"}, {HOU_TOTALSECTION_INCOURT, "250.00"}}},
+      {"CR-2007-0142", platform::dayNumber(2007, 4, 2), "Review of discovery, three boxes of records",
+       {{HOU_REVIEWRECORDS, "12.5"}, {HOU_OUT_TOTALHOURS, "12.5"}, {HOU_TOTALSECTION_OUTCOURT, "1562.50"}}},
+      {"CR-100", platform::dayNumber(2007, 5, 21), "Travel to the detention centre",
+       {{HOU_TRAVELTIME, "3.2"}, {HOU_OUT_TOTALHOURS, "3.2"}, {HOU_TOTALSECTION_OUTCOURT, "400.00"},
+        {HOU_MILAGERATE, "0.485"}, {HOU_MILEAGE, "96"}, {HOU_TOTALMILAGE, "46.56"}, {HOU_MEALS, "18.40"},
+        {HOU_TOTALSECTIONTRAVEL, "65.00"}, {HOU_TOTALSECTION, "65.00"}}},
+      {"CR-2007-0142-SUPERSEDING", platform::dayNumber(2007, 11, 30), "Jury trial, day one",
+       {{HOU_TRIAL, "7.5"}, {HOU_IN_TOTALHOURS, "7.5"}, {HOU_TOTALSECTION_INCOURT, "937.50"}, {HOU_COPYING, "1250.00"},
+        {HOU_TOTALSECTIONOTHER, "1250.00"}, {HOU_TOTALSECTION, "1250.00"}}},
+  };
+  int fn = 0;
+  for (const Entry& e : entries)
+    records->add(HOURLYFile, [&](const Fields& f) {
+      f(HOU_FN).setInteger(++fn);
+      f(HOU_CASENUMBER).setText(e.number);
+      f(HOU_DATE).setDay(e.day);
+      f(HOU_BRIEFDESCRIPTIONSERVICES).setText(e.description);
+      for (const auto& [field, value] : e.values) f(field).setDecimal(dec(value));
+    });
+  const std::vector<Page> pages = pagesOf(reports::ReportHOURLYByHOU_KeyDate);
+  ASSERT_EQ(pages.size(), 1u);
+  const Page& page = pages[0];
+  EXPECT_EQ(column(pages, "?HOU:DATE"),
+            (std::vector<std::string>{"", "05/03/2007", "12/03/2007", "02/04/2007", "21/05/2007", "30/11/2007"}));
+  EXPECT_EQ(column(pages, "?HOU:TOTALSECTION_OUTCOURT")[3], "$1,562.50");
+  constexpr double dpi = 200;
+  QImage image(static_cast<int>(page.width * dpi / 1000), static_cast<int>(page.height * dpi / 1000),
+               QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QPainter painter(&image);
+  paintPage(painter, page, QRectF(0, 0, image.width(), image.height()));
+  painter.end();
+  // Ink in the date column of the second line: the date, not an empty cell.
+  const PageItem* date = page.all("?HOU:DATE")[1];
+  int ink = 0;
+  for (int y = static_cast<int>(date->rect.y * dpi / 1000); y < (date->rect.y + date->rect.height) * dpi / 1000; ++y)
+    for (int x = static_cast<int>(date->rect.x * dpi / 1000); x < (date->rect.x + date->rect.width) * dpi / 1000; ++x)
+      ink += qGray(image.pixel(x, y)) < 128;
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(qGray(image.pixel(10, 10)), 255) << "a white sheet";
+  const std::filesystem::path file = std::filesystem::path(LV_REVIEW_DIR) / "hourly-by-date-page1.png";
+  EXPECT_TRUE(image.save(QString::fromStdString(file.string()), "PNG")) << file;
 }
 
 }  // namespace

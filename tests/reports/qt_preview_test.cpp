@@ -20,89 +20,12 @@
 #include "reports/list_reports.h"
 #include "reports/worksheet_reports.h"
 #include "tests/reports/list_fixture.h"
-#include "tests/reports/qt_print.h"
-#include "tests/reports/report_fixture.h"
+#include "tests/reports/qt_report_fixture.h"
 
 namespace reporttest {
 namespace {
 
 using namespace platform::report;
-
-// The text of a PDF file, by pdftotext with its layout kept.
-
-class QtReportTest : public lvtest::ScratchDirTest {
- protected:
-  void SetUp() override {
-    ScratchDirTest::SetUp();
-    knobs() = Knobs{};
-    app::SetThreadDataLayer(&layer);
-    writer.emplace();
-    platform::scheduler().reset();
-    desk = std::make_unique<platform::qt::QtDesktop>();
-    previews = std::make_unique<platform::qt::QtPreviews>(*desk);
-    pump = std::make_unique<platform::qt::FiberPump>();
-    desk->setRunner([this] { pump->run(); });
-  }
-  void TearDown() override {
-    platform::scheduler().endAllThreads();
-    settle();
-    EXPECT_EQ(platform::scheduler().violations(), 0) << platform::scheduler().lastViolation();
-    EXPECT_TRUE(pump->faults().isEmpty()) << pump->faults().join("; ").toStdString();
-    previews.reset();
-    desk.reset();
-    pump.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    writer.reset();
-    app::SetThreadDataLayer(nullptr);
-    ScratchDirTest::TearDown();
-  }
-
-  void settle() {
-    for (int i = 0; i < 50; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (!platform::scheduler().hasReady() && !pump->pending()) return;
-    }
-  }
-  // Runs the event loop (and the scheduler's timers) until `done`, at most
-  // `ms` milliseconds.
-  template <class F>
-  bool waitFor(F done, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-      QTest::qWait(10);
-      settle();
-    }
-    return done();
-  }
-  platform::Window* window(const char* caption) { return platform::desktop().findByCaption(caption); }
-  QWidget* widget(const char* caption, int control) {
-    platform::Window* w = window(caption);
-    return w ? desk->controlWidget(*w, control) : nullptr;
-  }
-  void click(QWidget* button) {
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    settle();
-  }
-  // Prints the preview to the PDF file `name` in the scratch directory:
-  // Print clicked, the printer dialog accepted as the user accepts it, and
-  // the preview closed once it has printed; `text` gets the file's text.
-  void printToPdf(platform::Window& preview, const std::string& name, std::string& text) {
-    printPreviewToPdf(desk->controlWidget(preview, PreviewPrint), (dir / name).string(),
-                      [this](auto done) { return waitFor(done); }, text);
-    settle();
-  }
-
-  platform::RecordingFullDrag drag{false};
-  platform::ScopedOsServices services{platform::OsServices{nullptr, nullptr, nullptr, &drag}};
-  DataLayer layer;
-  std::optional<Writer> writer;
-  std::unique_ptr<platform::qt::QtDesktop> desk;
-  std::unique_ptr<platform::qt::QtPreviews> previews;
-  std::unique_ptr<platform::qt::FiberPump> pump;
-};
 
 TEST_F(QtReportTest, AReportGoesThroughItsProgressWindowAndPreviewToAPdfFile) {
   writer->addCase("CR-7", "United States v. Okafor");

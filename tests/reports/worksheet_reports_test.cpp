@@ -19,6 +19,7 @@
 #include "app/password_windows.h"
 #include "platform/fiber/thread.h"
 #include "platform/report/paint.h"
+#include "tests/reports/fit_check.h"
 #include "tests/reports/report_fixture.h"
 
 namespace reporttest {
@@ -472,6 +473,45 @@ TEST_F(WorksheetTest, TheFramesItemPrintsTheInCourtWorksheetOfTheCaseOnAThreadOf
   EXPECT_EQ(progress(), nullptr);
   EXPECT_EQ(preview(), nullptr);
   EXPECT_EQ(seen.shown, 1);
+}
+
+// A case name of 100 of the widest capitals, and every other text, prints
+// whole on each worksheet: set narrower and smaller within its box, never
+// cut.
+TEST_F(WorksheetTest, EveryTextPrintsWholeWithinItsBox) {
+  const std::string name(100, 'W');
+  writer->addCase("CR-20000000000000009", name, "125");
+  writer->addEntries({
+      {{HOU_CASENUMBER, "CR-20000000000000009"},
+       {HOU_DATE, "75100"},
+       {HOU_BRIEFDESCRIPTIONSERVICES, "Hearing"},
+       {HOU_TRIAL, "9999.9"},
+       {HOU_IN_TOTALHOURS, "9999.9"},
+       {HOU_TOTALSECTION_INCOURT, "1249987.50"},
+       {HOU_LEGALRESEARCH, "9999.9"},
+       {HOU_OUT_TOTALHOURS, "9999.9"},
+       {HOU_TOTALSECTION_OUTCOURT, "1249987.50"},
+       {HOU_DATE3, "75100"},
+       {HOU_PARKING, "99999.99"},
+       {HOU_TOTALSECTIONTRAVEL, "99999.99"},
+       {HOU_TOTALSECTION, "99999.99"}},
+  });
+  start();
+  for (auto report : {reports::PRT_InCOURT, reports::PRT_OutCOURT, reports::PRT_OTHER}) {
+    run(report, "CR-20000000000000009");
+    ASSERT_EQ(seen.pages.size(), 1u);
+    const Page& p = seen.pages[0];
+    SCOPED_TRACE(p.text("?REPORTTITLE"));
+    EXPECT_EQ(p.text("?CCS:CASENAME"), name);
+    EXPECT_EQ(p.text("?HOU:CASENUMBER"), "CR-20000000000000009");
+    for (const PageItem& item : p.items) {
+      if (item.kind != ItemKind::Text || item.text.empty()) continue;
+      EXPECT_TRUE(fitsItsBox(item));
+      EXPECT_EQ(item.text.find('#'), std::string::npos) << item.name << ": " << item.text;
+      EXPECT_EQ(item.text.find("\u2026"), std::string::npos) << item.name << ": " << item.text;
+    }
+    closePreview();
+  }
 }
 
 // Page 1 of a worksheet painted as the preview and the printer paint it:

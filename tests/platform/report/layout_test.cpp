@@ -307,42 +307,110 @@ TEST(ReportLayout, AGrowingTextGrowsItsLineWhichNeverSplitsAcrossPages) {
   EXPECT_EQ(second.find("?DETAILLINE:1")->rect.height, desc->rect.height);
 }
 
-TEST(ReportLayout, SingleLinesAreCutAtTheirBoxAndNumbersAndDatesThatDoNotFitPrintHashes) {
+// The width an item's text takes as the painter sets it.
+double setWidth(const PageItem& item, const std::string& line) {
+  return TextMetrics::shared().width(item.font, line) * item.scale * item.stretch / (1000.0 * 1000.0);
+}
+
+// A text wider than its box prints whole, set narrower and smaller to fit
+// it; a number or date is never cut and never turns into '#' for want of
+// room; a control with a floor is cut there with a visible mark; a box of
+// several lines is set smaller until the whole text fits it, broken only
+// between words. What the layout decided reaches the store.
+TEST(ReportLayout, ATextThatDoesNotFitItsBoxIsSetSmallerNeverCutUnlessItsControlSaysSo) {
   Entry e;
   ReportSpec spec;
   spec.body = {250, 250, 8000, 10000};
   Band b = BodyBand("?DETAIL", 600);
   b.Add(Field("?ENT:DESC", {0, 0, 600, 200}, e[DESC]));
   b.Add(Field("?ENT:AMOUNT", {1000, 0, 300, 200}, e[AMOUNT], "N$-17.2B").Right());
-  // Cut, "12/31/2007" would read as another date.
   b.Add(Field("?ENT:DAY", {1500, 0, 300, 200}, e[DAY], "D02B"));
-  b.Add(Field("?BOXED", {2000, 0, 700, 600}, e[DESC]).MultiLine());
+  b.Add(Field("?ENT:CASE", {1900, 0, 300, 200}, e[CASE], "s20").CutBelow(500));
+  b.Add(Field("?BOXED", {2300, 0, 700, 600}, e[DESC]).MultiLine());
+  b.Add(Field("?BOXEDCUT", {3100, 0, 400, 200}, e[DESC]).MultiLine().CutBelow(500));
+  b.Add(Text("?HEADING", {3600, 0, 190, 240}, "Total Section In Court").Font({"Arial", 5}).MultiLine());
   spec.details.push_back(b);
   Report r(spec);
   PageStore store;
   r.Open(store);
-  const std::string text = "A description much wider than its column, and then some more words after it";
-  e.set({"CR-1", text, "0", "123456789"});
+  const std::string text = "A description much wider than its column, with more words";  // 60 at most
+  e.set({"CR-2007-000123-ABCD", text, "0", "123456789"});
   e[DAY].setDay(platform::dayNumber(2007, 12, 31));
   r.Print();
   r.Close();
   const Page p = store.read(1);
-  const std::string shown = p.text("?ENT:DESC");
-  EXPECT_FALSE(shown.empty());
-  EXPECT_EQ(text.rfind(shown, 0), 0u);
-  EXPECT_LT(shown.size(), text.size());
-  EXPECT_LE(TextMetrics::shared().width(ReportFont{}, shown), 600);
-  const std::string amount = p.text("?ENT:AMOUNT");
-  EXPECT_FALSE(amount.empty());
-  EXPECT_EQ(amount.find_first_not_of('#'), std::string::npos);
-  const std::string day = p.text("?ENT:DAY");
-  EXPECT_FALSE(day.empty());
-  EXPECT_EQ(day.find_first_not_of('#'), std::string::npos) << day;
-  // A multi-line box that does not grow keeps the lines that fit it.
-  const std::string boxed = p.text("?BOXED");
 
-  const int lines = static_cast<int>(std::count(boxed.begin(), boxed.end(), '\n')) + 1;
-  EXPECT_EQ(lines, static_cast<int>(600 / TextMetrics::shared().lineHeight(ReportFont{})));
+  struct Case {
+    const char* item;
+    std::string whole;  // what it prints, its lines joined by blanks
+  };
+  const Case whole[] = {
+      {"?ENT:DESC", text},
+      {"?ENT:AMOUNT", "$123,456,789.00"},
+      {"?ENT:DAY", "12/31/2007"},
+      {"?BOXED", text},
+      {"?HEADING", "Total Section In Court"},
+  };
+  for (const Case& c : whole) {
+    SCOPED_TRACE(c.item);
+    const PageItem* item = p.find(c.item);
+    ASSERT_NE(item, nullptr);
+    std::string joined = item->text;
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    EXPECT_EQ(joined, c.whole);
+    EXPECT_LT(static_cast<double>(item->scale) * item->stretch, 1000.0 * 1000.0) << "set smaller or narrower";
+    std::size_t lines = 0;
+    for (std::size_t from = 0; from != std::string::npos; ++lines) {
+      const std::size_t to = item->text.find('\n', from);
+      EXPECT_LE(setWidth(*item, item->text.substr(from, to - from)), item->rect.width);
+      from = to == std::string::npos ? to : to + 1;
+    }
+    EXPECT_LE(lines * TextMetrics::shared().lineHeight(item->font) * item->scale / 1000.0, item->rect.height + 1e-6);
+  }
+  // Broken between words only: "Section" is set narrower, never split.
+  EXPECT_EQ(p.text("?HEADING"), "Total\nSection\nIn Court");
+  // Below their floor texts are cut, with the cut mark at the end.
+  for (const char* name : {"?ENT:CASE", "?BOXEDCUT"}) {
+    SCOPED_TRACE(name);
+    const PageItem* item = p.find(name);
+    ASSERT_NE(item, nullptr);
+    EXPECT_NEAR(static_cast<double>(item->scale) * item->stretch, 500.0 * 1000.0, 1000.0) << "set at its floor";
+    const std::string shown = item->text;
+    const std::string mark = "\u2026";
+    ASSERT_GT(shown.size(), mark.size());
+    EXPECT_EQ(shown.substr(shown.size() - mark.size()), mark);
+    std::string start = shown.substr(0, shown.size() - mark.size());
+    std::replace(start.begin(), start.end(), '\n', ' ');
+    EXPECT_EQ((std::string(name) == "?ENT:CASE" ? std::string("CR-2007-000123-ABCD") : text).rfind(start, 0), 0u);
+    EXPECT_LE(setWidth(*item, shown.substr(shown.rfind('\n') + 1)), item->rect.width);
+  }
+}
+
+// Only a value its picture cannot show prints as '#', whatever its room.
+TEST(ReportLayout, OnlyAValueThatOverflowsItsPicturePrintsHashes) {
+  Entry e;
+  ReportSpec spec;
+  spec.body = {250, 250, 8000, 10000};
+  Band b = BodyBand("?DETAIL", 250);
+  b.Add(Field("?NARROW", {0, 0, 200, 200}, e[AMOUNT], "N$-10.2B").Right());
+  b.Add(Field("?WIDE", {1000, 0, 3000, 200}, e[AMOUNT], "N$-10.2B").Right());
+  spec.details.push_back(b);
+  Report r(spec);
+  PageStore store;
+  r.Open(store);
+  for (const char* amount : {"10.00", "123456789"}) {
+    e.set({"CR-1", "", "0", amount});
+    r.Print();
+  }
+  r.Close();
+  const Page p = store.read(1);
+  auto texts = [&](const char* name) {
+    std::vector<std::string> out;
+    for (const PageItem* i : p.all(name)) out.push_back(i->text);
+    return out;
+  };
+  EXPECT_EQ(texts("?NARROW"), (std::vector<std::string>{"$10.00", "##########"}));
+  EXPECT_EQ(texts("?WIDE"), (std::vector<std::string>{"$10.00", "##########"}));
 }
 
 TEST(ReportLayout, ACancelledRunDropsItsPageAndTheStampsCanBeSet) {

@@ -89,4 +89,39 @@ TEST(PaintPage, ALineWiderOnTheDeviceThanItsBoxIsNarrowedNotCut) {
   EXPECT_EQ(darkPixels(image, after), 0);
 }
 
+// The layout's scale and stretch reach the device: a text set at half its
+// width takes half the room, one set at half its size half the height, on
+// the same baseline.
+TEST(PaintPage, ATextIsPaintedAtTheScaleAndStretchItsItemCarries) {
+  const int widthPixels = 1700;
+  const double k = widthPixels / 8500.0;
+  auto ink = [&](int scale, int stretch) {
+    Page page;
+    PageItem text;
+    text.text = "MMMMMMMMMMMMMMMMMMMM";
+    text.font = {"Arial", 10};
+    text.rect = {500, 1000, 7500, 400};
+    text.scale = scale;
+    text.stretch = stretch;
+    page.items = {text};
+    QImage image(widthPixels, static_cast<int>(11000 * k), QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintPage(painter, page, QRectF(0, 0, image.width(), image.height()));
+    painter.end();
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+  };
+  const QRect full = ink(1000, 1000), narrow = ink(1000, 500), small = ink(500, 1000);
+  ASSERT_GT(full.width(), 100);
+  EXPECT_NEAR(narrow.width(), full.width() / 2.0, full.width() * 0.05);
+  EXPECT_NEAR(narrow.height(), full.height(), 2);
+  EXPECT_NEAR(small.width(), full.width() / 2.0, full.width() * 0.05);
+  EXPECT_NEAR(small.height(), full.height() / 2.0, 3);
+  EXPECT_NEAR(small.bottom(), full.bottom(), 2) << "a line set smaller keeps its baseline";
+  EXPECT_NEAR(narrow.left(), full.left(), 2);
+}
+
 }  // namespace
