@@ -87,8 +87,11 @@ void LabelWidget::setFitsText(bool on) {
 QFont LabelWidget::shownFont() const {
   QFont f = font();
   if (!fits_ || angle_ != 0 || text_.isEmpty() || text_.contains(u'\n') || width() <= 0) return f;
+  // A text that fits across, or that wraps within the box, keeps its size.
+  const QFontMetrics metrics(f);
+  if (metrics.horizontalAdvance(text_) <= width()) return f;
   const int flags = static_cast<int>(alignmentOf(justify_)) | Qt::TextWordWrap;
-  const QRect needed = QFontMetrics(f).boundingRect(rect(), flags, text_);
+  const QRect needed = metrics.boundingRect(rect(), flags, text_);
   if (needed.width() <= width() && needed.height() <= height()) return f;
   // On one line, in the largest size that fits; a size is never set below
   // a readable least.
@@ -101,8 +104,7 @@ QFont LabelWidget::shownFont() const {
     else
       f.setPointSizeF(s);
   };
-  const int wide = QFontMetrics(f).horizontalAdvance(text_);
-  if (wide > width()) size = std::max(least, size * width() / wide);
+  size = std::max(least, size * width() / metrics.horizontalAdvance(text_));
   setSize(size);
   while (size > least && QFontMetrics(f).horizontalAdvance(text_) > width()) {
     size = std::max(least, size - 0.5);
