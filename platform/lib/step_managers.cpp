@@ -4,6 +4,8 @@
 #include <cmath>
 #include <variant>
 
+#include "platform/lib/list_view.h"
+
 namespace platform {
 
 namespace {
@@ -133,11 +135,13 @@ void ViewThumb::Setup(const StepMgr* steps, const std::optional<Seek>& first, co
   steps_ = steps;
   first_ = first;
   last_ = last;
-  byPosition_ = first && last && first->value == last->value;
+  byPosition_ = first && last && compareKeyValues(first->value, last->value) == 0;
 }
 
+namespace {
+
 // Where a position lies between the first and the last record's.
-static int thumbBetween(std::int64_t position, std::int64_t first, std::int64_t last) {
+int thumbBetween(std::int64_t position, std::int64_t first, std::int64_t last) {
   if (last <= first) return 0;
   // In long double: the distance between two 64-bit positions does not
   // always fit in 64 bits.
@@ -145,6 +149,8 @@ static int thumbBetween(std::int64_t position, std::int64_t first, std::int64_t 
   const long double span = static_cast<long double>(last) - static_cast<long double>(first);
   return clampThumb(static_cast<double>(from / span * 100));
 }
+
+}  // namespace
 
 int ViewThumb::ThumbOf(const Seek& at) const {
   if (!first_ || !last_) return 0;
