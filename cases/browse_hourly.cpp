@@ -78,6 +78,7 @@ constexpr Rect Picker{8, 144, 100, 14};
 void describeList(platform::Window& w, Justify numbers, const char* firstTab) {
   w.add(control(BROWSE_1, ControlKind::List, {8, 20, 404, 120})
             .vscroll()
+            .hscroll()
             .status("Browsing the HOURLY file")
             .columns(columns(numbers)));
   w.add(button(VIEW_2, {172, 144, 45, 14}, "&View", "View Record"));
@@ -116,6 +117,8 @@ class EntryListWindow : public app::ProcedureWindow {
     view_.setOpener(UseFileOpener(access));
     browse_.Setup(BROWSE_1, view_, *this);
     browse_.SetButtons({INSERT_3, CHANGE_3, DELETE_3, VIEW_2, 0, false});
+    // The list's buttons stand in one row and follow the window's size as one.
+    if (platform::WindowFitter* fitter = resizer()) fitter->SetMovesTogether({VIEW_2, INSERT_3, CHANGE_3, DELETE_3});
   }
   // The columns, the hidden fields, the form and the priming.
   void FinishList(std::vector<int> hidden) {

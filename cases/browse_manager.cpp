@@ -161,9 +161,11 @@ void BrowseManager::RecalcFromView() {
       view_->read(platform::Direction::Backward, std::nullopt, 1, last) != DbStatus::Ok || first.empty() ||
       last.empty()) {
     o->steps->Setup(std::monostate{}, std::monostate{});
+    thumb_.Setup(o->steps, std::nullopt, std::nullopt);
     return;
   }
   o->steps->Setup(view_->keyOf(first.front()), view_->keyOf(last.front()));
+  thumb_.Setup(o->steps, view_->at(first.front()), view_->at(last.front()));
 }
 
 // --- the page --------------------------------------------------------------------------
@@ -207,7 +209,7 @@ void BrowseManager::ShowPage() {
   list->setSelected(view_->selected());
   const Order* o = current();
   const platform::DbRow* row = view_->selectedRow();
-  list->setThumb(o && o->steps && row ? o->steps->ThumbOf(view_->keyOf(*row)) : 0);
+  list->setThumb(o && o->steps && row ? thumb_.ThumbOf(view_->at(*row)) : 0);
   CopySelection();
   UpdateButtons();
 }
@@ -389,10 +391,7 @@ void BrowseManager::scroll(const platform::Event& e) {
     case platform::ScrollAction::Top: s = view_->fillFirst(); break;
     case platform::ScrollAction::Bottom: s = view_->fillLast(); break;
     case platform::ScrollAction::Thumb:
-      if (const Order* o = current(); o && o->steps) {
-        Locate(o->steps->ValueAt(e.thumb));
-        return;
-      }
+      if (const Order* o = current(); o && o->steps) s = view_->fillAt(thumb_.SeekAt(e.thumb), 1);
       break;
   }
   report(s);
@@ -436,7 +435,7 @@ int BrowseManager::TakeEvent(const platform::Event& e) {
         CopySelection();
         if (o && o->steps)
           if (const platform::DbRow* row = view_->selectedRow())
-            window().find(listControl_)->setThumb(o->steps->ThumbOf(view_->keyOf(*row)));
+            window().find(listControl_)->setThumb(thumb_.ThumbOf(view_->at(*row)));
       } else if (c && c->kind() == platform::ControlKind::Sheet) {
         Refresh(false);
       }

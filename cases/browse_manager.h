@@ -225,6 +225,7 @@ class BrowseManager : public platform::WindowComponent, public platform::Toolbar
   bool viewMode_ = false;
   std::optional<platform::DbFileState> callerBuffer_;  // select mode
   std::optional<platform::DbRow> picked_;
+  platform::ViewThumb thumb_;  // the current order's thumb over its view
 };
 
 // A list whose sheet chooses the order: its tab n shows the order

@@ -41,6 +41,7 @@ void describe(platform::Window& w) {
 
   w.add(control(BROWSE_1, ControlKind::List, {8, 8, 180, 118})
             .vscroll()
+            .hscroll()
             .status("Browsing the RateMilage file")
             .columns(RateColumns()));
   w.add(button(INSERT_4, row(0), "&Insert", "Insert a Record"));

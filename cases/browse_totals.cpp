@@ -49,6 +49,7 @@ void describe(platform::Window& w, const TotalsList& l) {
   };
   w.add(control(BROWSE_1, ControlKind::List, {8, 20, 344, 110})
             .vscroll()
+            .hscroll()
             .status("Browsing the TOTALS file")
             .columns({
                 {80, Justify::Left, "Case Number", Justify::Center, "s20"},
@@ -102,6 +103,8 @@ class TotalsListWindow final : public app::ProcedureWindow {
     view_.setOpener(UseFileOpener(access));
     browse_.Setup(BROWSE_1, view_, *this);
     browse_.SetButtons({INSERT_3, CHANGE_3, DELETE_3, VIEW_2, 0, false});
+    // The list's buttons stand in one row and follow the window's size as one.
+    if (platform::WindowFitter* fitter = resizer()) fitter->SetMovesTogether({VIEW_2, INSERT_3, CHANGE_3, DELETE_3});
     browse_.AddStepOrder(steps_, dictionary::TOT_KeyCaseNumber);
     browse_.LimitToRelated(dictionary::TOT_CASENUMBER, dictionary::CCS(dictionary::CCS_CASENUMBER));
     for (dictionary::TOTALSField f : Columns) browse_.AddColumn(f);

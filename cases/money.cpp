@@ -121,7 +121,8 @@ void describe(platform::Window& w, SheetFigures& figures) {
       {HOU_OUT_TOTALHOURS, dictionary::HOU_OUT_TOTALHOURS, "Total Hours Worked Out of Court:", Hours, Justify::Left},
       {HOU_TOTALSECTION_OUTCOURT, dictionary::HOU_TOTALSECTION_OUTCOURT, ToBill, "N$-17.2B", Justify::Right},
   };
-  int y = 40;
+  // From the list's top down, clear of the tab over the sheet.
+  int y = 44;
   for (const Shown& s : shown) {
     d.add(prompt({204, y, 126, 7}, s.prompt).font(label));
     d.add(display(s.control, {204, y + 7, 124, 9}, figures.section(s.field), s.picture)
@@ -136,9 +137,11 @@ void describe(platform::Window& w, SheetFigures& figures) {
             .font(value)
             .justify(Justify::Right));
   figures.ShowsSection(HOU_TOTALSECTION, dictionary::HOU_TOTALSECTION);
-  y += 26;
-  d.add(prompt({204, y + 3, 50, 10}, "Grand Total:").font(value));
-  d.add(display(HOU_GRANDTOTAL, {240, y, 88, 14}, figures.section(dictionary::HOU_GRANDTOTAL), "N$-17.2B")
+  y += 24;
+  // The grand total stands right of its label, never over it; a total too
+  // wide for its room is set smaller (the desktop's displays read whole).
+  d.add(prompt({204, y + 3, 54, 10}, "Grand Total:").font(value));
+  d.add(display(HOU_GRANDTOTAL, {258, y, 70, 14}, figures.section(dictionary::HOU_GRANDTOTAL), "N$-17.2B")
             .font({"Arial", 12, true})
             .justify(Justify::Right));
   figures.ShowsSection(HOU_GRANDTOTAL, dictionary::HOU_GRANDTOTAL);

@@ -27,6 +27,7 @@ void describe(platform::Window& w) {
   const platform::Font small{"Arial", 7};
   w.add(control(BROWSE_1, ControlKind::List, {8, 8, 180, 110})
             .vscroll()
+            .hscroll()
             .status("Browsing the RateMilage file")
             .columns(RateColumns()));
   w.add(button(SELECT_2, {196, 8, 60, 14}, "&Select", "Select the Record"));

@@ -92,8 +92,13 @@ struct Sheet {
 
 constexpr int DateWidth = 48;
 constexpr int DescriptionWidth = 128;
+// Each column is wide enough for its heading to read whole in the lists'
+// font, with a little to spare.
 constexpr int HoursWidth = 48;
+constexpr int WideHoursWidth = 70;  // "Motions/Requests"
 constexpr int OutHoursWidth = 66;
+constexpr int InterviewsWidth = 90;
+constexpr int InvestigationWidth = 102;
 constexpr int AmountWidth = 46;
 
 constexpr const char* Hours = "N-7.1B";
@@ -105,7 +110,7 @@ std::vector<Column> inCourtColumns(HOURLYField date, const char* datePicture, HO
   return {{"Date", date, datePicture, DateWidth},
           {"Brief Description Services", description, "s50", DescriptionWidth},
           {"Arraig/Plea", dictionary::HOU_ARRAIGNMENTPLEA, Hours, HoursWidth},
-          {"Motions/Requests", dictionary::HOU_MOTIONSREQUESTS, Hours, HoursWidth},
+          {"Motions/Requests", dictionary::HOU_MOTIONSREQUESTS, Hours, WideHoursWidth},
           {"Bail", dictionary::HOU_BAILHEARINGS, Hours, HoursWidth},
           {"Sentence", dictionary::HOU_SENTENCEHEARINGS, Hours, HoursWidth},
           {"Trial", dictionary::HOU_TRIAL, Hours, HoursWidth},
@@ -118,11 +123,11 @@ std::vector<Column> outOfCourtColumns(HOURLYField date, const char* datePicture,
                                       const char* interviews) {
   return {{"Date", date, datePicture, DateWidth},
           {"Brief Description Services", description, "s50", DescriptionWidth},
-          {interviews, dictionary::HOU_INTERVIEWSCONFERENCES, Hours, OutHoursWidth},
+          {interviews, dictionary::HOU_INTERVIEWSCONFERENCES, Hours, InterviewsWidth},
           {"Review Records", dictionary::HOU_REVIEWRECORDS, Hours, OutHoursWidth},
           {"Legal Research", dictionary::HOU_LEGALRESEARCH, Hours, OutHoursWidth},
           {"Travel Time", dictionary::HOU_TRAVELTIME, Hours, OutHoursWidth},
-          {"Investigation & Other Work", dictionary::HOU_INVESTIGATION, Hours, OutHoursWidth}};
+          {"Investigation & Other Work", dictionary::HOU_INVESTIGATION, Hours, InvestigationWidth}};
 }
 
 std::vector<Column> expenseColumns(const char* datePicture, const char* mileage, const char* mileagePicture) {
@@ -167,7 +172,7 @@ const Sheet& inCourt() {
       WorksheetRules,
       true,
       true,
-      610,
+      632,
   };
   return s;
 }
@@ -190,7 +195,7 @@ const Sheet& outOfCourt() {
       OutOfCourtRules,
       false,
       true,
-      580,
+      616,
   };
   return s;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <variant>
 
+#include "platform/lib/list_view.h"
+
 namespace platform {
 
 namespace {
@@ -125,6 +127,49 @@ platform::KeyValue NumberStepMgr::ValueAt(int thumb) const {
   const long double span = static_cast<long double>(high_) - static_cast<long double>(low_);
   const long double at = static_cast<long double>(low_) + span * t / 100;
   return std::clamp(static_cast<std::int64_t>(std::floor(at)), low_, high_);
+}
+
+// --- ViewThumb ---------------------------------------------------------------------
+
+void ViewThumb::Setup(const StepMgr* steps, const std::optional<Seek>& first, const std::optional<Seek>& last) {
+  steps_ = steps;
+  first_ = first;
+  last_ = last;
+  byPosition_ = first && last && compareKeyValues(first->value, last->value) == 0;
+}
+
+namespace {
+
+// Where a position lies between the first and the last record's.
+int thumbBetween(std::int64_t position, std::int64_t first, std::int64_t last) {
+  if (last <= first) return 0;
+  // In long double: the distance between two 64-bit positions does not
+  // always fit in 64 bits.
+  const long double from = static_cast<long double>(position) - static_cast<long double>(first);
+  const long double span = static_cast<long double>(last) - static_cast<long double>(first);
+  return clampThumb(static_cast<double>(from / span * 100));
+}
+
+}  // namespace
+
+int ViewThumb::ThumbOf(const Seek& at) const {
+  if (!first_ || !last_) return 0;
+  if (byPosition_) return thumbBetween(at.position, first_->position, last_->position);
+  return steps_ ? steps_->ThumbOf(at.value) : 0;
+}
+
+Seek ViewThumb::SeekAt(int thumb) const {
+  if (!first_ || !last_) return Seek{KeyValue{}, 0, true};
+  const int t = std::clamp(thumb, 0, 100);
+  Seek at = t == 0 ? *first_ : *last_;
+  at.inclusive = true;
+  if (t == 0 || t == 100) return at;
+  if (byPosition_) {
+    const long double span = static_cast<long double>(last_->position) - static_cast<long double>(first_->position);
+    at.position = first_->position + static_cast<std::int64_t>(std::floor(span * t / 100));
+    return at;
+  }
+  return Seek{steps_ ? steps_->ValueAt(t) : first_->value, 0, true};
 }
 
 }  // namespace platform

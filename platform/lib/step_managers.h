@@ -12,8 +12,10 @@
 // place as the percentage of the run done.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "platform/db/file.h"
 #include "platform/db/file_definition.h"
 
 namespace platform {
@@ -66,6 +68,30 @@ class NumberStepMgr final : public StepMgr {
  private:
   bool known_ = false;  // the view holds number values
   std::int64_t low_ = 0, high_ = 0;
+};
+
+// A list's thumb over its view: where a record of the view stands, 0 at
+// the first record and 100 at the last, and where in the view a thumb
+// place points. The order's step object places key values. A view whose
+// records all share one key value (the entries of one case) gives the step
+// object nothing to spread, so there the records' positions, which order
+// the records of one value, place them instead: an estimate, as positions
+// need not follow one another without gaps.
+class ViewThumb {
+ public:
+  // The step object of the view's order and the view's first and last
+  // record (nullopt for an empty view); the step object is already set up
+  // for their key values.
+  void Setup(const StepMgr* steps, const std::optional<Seek>& first, const std::optional<Seek>& last);
+  int ThumbOf(const Seek& at) const;
+  // Where a read for the thumb's place starts (inclusive); the first record
+  // for 0 and the last for 100.
+  Seek SeekAt(int thumb) const;
+
+ private:
+  const StepMgr* steps_ = nullptr;
+  std::optional<Seek> first_, last_;
+  bool byPosition_ = false;  // every record has the first record's key value
 };
 
 }  // namespace platform

@@ -27,7 +27,23 @@ void WindowFitter::Setup(Window& window) {
     if (fixedInFrame(c->kind())) continue;
     if (const Control* parent = window.find(c->parent()); parent && parent->kind() == ControlKind::Toolbar) continue;
     const bool marked = std::find(growing_.begin(), growing_.end(), c->number()) != growing_.end();
-    designed_.push_back({c->number(), c->rect(), marked || grows(c->kind())});
+    designed_.push_back({c->number(), c->rect(), marked || grows(c->kind()), c->rect()});
+  }
+  // A row that moves together moves by the rectangle around its controls.
+  for (const std::vector<int>& row : together_) {
+    std::vector<Designed*> members;
+    for (Designed& d : designed_)
+      if (std::find(row.begin(), row.end(), d.control) != row.end()) members.push_back(&d);
+    if (members.empty()) continue;
+    int left = members[0]->rect.x, top = members[0]->rect.y;
+    int right = left + members[0]->rect.width, bottom = top + members[0]->rect.height;
+    for (const Designed* d : members) {
+      left = std::min(left, d->rect.x);
+      top = std::min(top, d->rect.y);
+      right = std::max(right, d->rect.x + d->rect.width);
+      bottom = std::max(bottom, d->rect.y + d->rect.height);
+    }
+    for (Designed* d : members) d->moves = Rect{left, top, right - left, bottom - top};
   }
   window.setMinimumSize(width_, height_);
 }
@@ -45,8 +61,9 @@ void WindowFitter::Fit() {
       r.height += dy;
     } else {
       // Twice the centre against the window's size: no rounding.
-      if (2 * r.x + r.width > width_) r.x += dx;
-      if (2 * r.y + r.height > height_) r.y += dy;
+      const Rect& m = d.moves;
+      if (2 * m.x + m.width > width_) r.x += dx;
+      if (2 * m.y + m.height > height_) r.y += dy;
     }
     if (!(c->rect() == r)) c->setRect(r);
   }

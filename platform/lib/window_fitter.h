@@ -11,12 +11,16 @@
 //     nearer the window's right edge than its left edge (its centre is right
 //     of the window's centre), and down by dy when it lies nearer the
 //     bottom than the top;
+//   - controls the window marks to move together (SetMovesTogether, a row
+//     of buttons) move as one: by where the rectangle around them lies, so
+//     the row stays whole;
 //   - controls of the frame's menus and toolbar, and controls added after
 //     the set-up, are left where they are.
 // Positions always follow from the designed ones, so fitting again gives
 // the same result; shrinking back to the designed size puts every control
 // back where its description placed it.
 
+#include <utility>
 #include <vector>
 
 #include "platform/lib/window_controller.h"
@@ -29,6 +33,9 @@ class WindowFitter final : public WindowComponent {
   // Before Setup: the control grows with the window, as a list does (a
   // picture that is the window's content).
   void SetGrows(int control) { growing_.push_back(control); }
+  // Before Setup: the controls move as one control would that covered
+  // them all.
+  void SetMovesTogether(std::vector<int> controls) { together_.push_back(std::move(controls)); }
   // Records the designed rectangles of the window's controls and makes the
   // window's current size its minimum size.
   void Setup(Window& window);
@@ -48,11 +55,13 @@ class WindowFitter final : public WindowComponent {
     int control;
     Rect rect;
     bool grows;
+    Rect moves;  // the rectangle whose place decides how the control moves
   };
   Window* window_ = nullptr;
   int width_ = 0, height_ = 0;
   std::vector<Designed> designed_;
   std::vector<int> growing_;
+  std::vector<std::vector<int>> together_;
 };
 
 }  // namespace platform

@@ -80,6 +80,7 @@ void QtDesktop::buildControl(WindowView& v, Control& c) {
       auto* label = new LabelWidget(host);
       label->setJustify(s.justify);
       label->setAngle(s.font.angle);
+      label->setFitsText(c.kind() == ControlKind::String);  // a shown value is never cut
       widget = label;
       break;
     }
@@ -214,6 +215,9 @@ void QtDesktop::buildControl(WindowView& v, Control& c) {
       auto* list = new ListWidget(&c, host);
       list->setFont(v.font);
       list->scrollBar()->setVisible(s.vscroll);
+      // Without a bar of its own the list still scrolls across when its
+      // columns do not fit.
+      list->table()->setHorizontalScrollBarPolicy(s.hscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
       list->applyColumns(s.columns, v.du);
       QObject::connect(list->scrollBar(), &QScrollBar::actionTriggered, this,
                        [this, id, n](int action) { listScrollBar(id, n, action); });

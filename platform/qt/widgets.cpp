@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -135,12 +136,47 @@ void LabelWidget::setColors(const QColor& fill, const QColor& text) {
   update();
 }
 
+void LabelWidget::setFitsText(bool on) {
+  if (fits_ == on) return;
+  fits_ = on;
+  update();
+}
+
+QFont LabelWidget::shownFont() const {
+  QFont f = font();
+  if (!fits_ || angle_ != 0 || text_.isEmpty() || text_.contains(u'\n') || width() <= 0) return f;
+  // A text that fits across, or that wraps within the box, keeps its size.
+  const QFontMetrics metrics(f);
+  if (metrics.horizontalAdvance(text_) <= width()) return f;
+  const int flags = static_cast<int>(alignmentOf(justify_)) | Qt::TextWordWrap;
+  const QRect needed = metrics.boundingRect(rect(), flags, text_);
+  if (needed.width() <= width() && needed.height() <= height()) return f;
+  // On one line, in the largest size that fits; a size is never set below
+  // a readable least.
+  const bool inPixels = f.pointSizeF() <= 0;
+  double size = inPixels ? f.pixelSize() : f.pointSizeF();
+  const double least = inPixels ? 6 : 4.5;
+  auto setSize = [&f, inPixels](double s) {
+    if (inPixels)
+      f.setPixelSize(static_cast<int>(s));
+    else
+      f.setPointSizeF(s);
+  };
+  size = std::max(least, size * width() / metrics.horizontalAdvance(text_));
+  setSize(size);
+  while (size > least && QFontMetrics(f).horizontalAdvance(text_) > width()) {
+    size = std::max(least, size - 0.5);
+    setSize(size);
+  }
+  return f;
+}
+
 void LabelWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (fill_.isValid()) p.fillRect(rect(), fill_);
   p.setPen(ink_.isValid() ? ink_ : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                                    QPalette::WindowText));
-  p.setFont(font());
+  p.setFont(shownFont());
   Qt::Alignment align = alignmentOf(justify_);
   const bool lines = text_.contains(u'\n');
   if (lines) align = (align & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
@@ -443,8 +479,16 @@ void ListWidget::applyColumns(const std::vector<ListColumn>& columns, const Dial
   for (const ListColumn& c : columns) heading = heading || !c.heading.empty();
   table_->horizontalHeader()->setVisible(heading);
   model_->reload();
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    if (columns[i].width > 0) table_->setColumnWidth(static_cast<int>(i), units.toX(columns[i].width));
+  // Each column is as wide as its description says, and at least as wide
+  // as its heading needs to read whole; columns that then do not fit the
+  // list scroll across.
+  QHeaderView* header = table_->horizontalHeader();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const int section = static_cast<int>(i);
+    if (columns[i].width <= 0) continue;
+    const int needed = heading && !columns[i].heading.empty() ? header->sectionSizeHint(section) : 0;
+    table_->setColumnWidth(section, std::max(units.toX(columns[i].width), needed));
+  }
   const int rowHeight = fontMetrics().height() + 4;
   table_->verticalHeader()->setMinimumSectionSize(1);
   table_->verticalHeader()->setDefaultSectionSize(rowHeight);

@@ -61,6 +61,12 @@ class LabelWidget : public QWidget {
   void setColors(const QColor& fill, const QColor& text);
   QColor fill() const { return fill_; }
   QColor ink() const { return ink_; }
+  // A display reads whole: a text too wide for its box is set in a smaller
+  // size of its font, as large as fits.
+  void setFitsText(bool on);
+  // The font the text is drawn in: the widget's own, or the smaller size
+  // that lets a display's text fit.
+  QFont shownFont() const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -70,6 +76,7 @@ class LabelWidget : public QWidget {
   Justify justify_ = Justify::Left;
   int angle_ = 0;
   bool mnemonic_ = false;
+  bool fits_ = false;
   QColor fill_, ink_;
 };
 

@@ -168,6 +168,7 @@ struct ControlSpec {
   // Look of the desktop's own drawing.
   bool tiled = false;  // image: repeat the picture
   bool vscroll = false;
+  bool hscroll = false;  // list: a horizontal scroll bar, also while the columns fit
   bool boxed = false;
   bool flat = false;
   bool transparent = false;

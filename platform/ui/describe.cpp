@@ -97,6 +97,11 @@ ControlDescription& ControlDescription::vscroll() {
   return *this;
 }
 
+ControlDescription& ControlDescription::hscroll() {
+  spec_.hscroll = true;
+  return *this;
+}
+
 ControlDescription& ControlDescription::tiled() {
   spec_.tiled = true;
   return *this;

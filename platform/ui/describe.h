@@ -66,6 +66,7 @@ class ControlDescription {
   ControlDescription& cursor(CursorShape c);
   ControlDescription& boxed();
   ControlDescription& vscroll();
+  ControlDescription& hscroll();
   ControlDescription& tiled();
 
   // --- behaviour ---

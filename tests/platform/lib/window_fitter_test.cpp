@@ -9,9 +9,10 @@ namespace {
 
 // A 200 by 100 window: a locator entry top left, a list below it, a text at
 // the right, buttons at the bottom left and bottom right, a help button top
-// right, a sheet's tab with an entry on it, and two pictures, of which the
-// window marks one to grow.
-enum : int { Locator = 1, List, Notes, Insert, Close, Help, Sheet, Tab, OnTab, Logo, Table };
+// right, a sheet's tab with an entry on it, two pictures, of which the
+// window marks one to grow, and a row of two buttons across the middle
+// that the window marks to move together.
+enum : int { Locator = 1, List, Notes, Insert, Close, Help, Sheet, Tab, OnTab, Logo, Table, View, Save };
 
 struct Expect {
   int control;
@@ -30,6 +31,8 @@ const Expect layout[] = {
     {OnTab, {130, 30, 20, 10}, {170, 30, 20, 10}},          // right half, upper half
     {Logo, {70, 5, 30, 12}, {70, 5, 30, 12}},               // a picture keeps its size
     {Table, {60, 40, 30, 20}, {60, 40, 70, 50}},            // unless marked to grow
+    {View, {60, 82, 40, 14}, {100, 112, 40, 14}},           // left of the middle, but its row
+    {Save, {105, 82, 40, 14}, {145, 112, 40, 14}},          // lies right of it: moves as one
 };
 
 ControlKind kindOf(int control) {
@@ -53,6 +56,7 @@ TEST_F(WindowTest, ControlsFollowTheWindowAndTheDesignedSizeIsTheMinimum) {
     WindowController controller(w);
     WindowFitter fitter;
     fitter.SetGrows(Table);
+    fitter.SetMovesTogether({View, Save});
     controller.AddComponent(fitter);
     controller.Setup();
     w.open();
