@@ -1,7 +1,8 @@
-// The frame while a report reads its records on a thread of its own: every
-// logical thread shares the one GUI thread, yet the frame's menus and
-// toolbar answer at once, and what they start opens while the report goes
-// on reading.
+// The frame while a report runs on a thread of its own. Every logical
+// thread shares the one GUI thread, yet the frame's menus and toolbar
+// answer at once, and what they start opens while the report goes on
+// reading; "E&xit" chosen while the report's message waits for its answer
+// is carried out once the user has answered it.
 
 #include <QMenu>
 #include <QMenuBar>
@@ -127,6 +128,22 @@ TEST_F(ReadingReport, TheFramesMenusAndToolbarStartTheirListsWhileAReportReads) 
   EXPECT_GE(percent(), 0);
   ASSERT_TRUE(waitFor([] { return findWindow("Report Preview") != nullptr; }));
   EXPECT_EQ(platform::scheduler().violations(), 0) << platform::scheduler().lastViolation();
+}
+
+TEST_F(ReadingReport, ExitChosenWhileAReportsMessageIsOpenIsCarriedOutOnceItIsAnswered) {
+  // "Print by Case Number" of the hidden reports menu, over an empty file.
+  frame->post(platform::EventKind::Accepted, app::frame::REPORTTOTALSBYTOT_KEYCASENUMBER);
+  Window& box = window("No Records");
+  desk->controlAction(*frame, app::frame::EXIT)->trigger();
+  settle();
+  EXPECT_FALSE(platform::scheduler().programEnded()) << "the message is not answered for the user";
+  ASSERT_EQ(findWindow("No Records"), &box);
+  EXPECT_TRUE(frame->isOpen());
+
+  click(box, platform::BtnOk);
+  EXPECT_TRUE(waitFor([] { return platform::scheduler().programEnded(); })) << "the Exit was dropped";
+  EXPECT_EQ(platform::scheduler().exitCode(), 0);
+  EXPECT_EQ(findWindow(app::FrameCaption), nullptr);
 }
 
 }  // namespace
