@@ -3,7 +3,9 @@
 //
 // The scheduler's ready notifier posts one queued call that runs every
 // queued thread (Scheduler::runReady) from the event loop, outside every
-// logical thread; the scheduler's timers are kept on one single-shot
+// logical thread; a thread that gives way (yieldThread) is run by the next
+// such call, after the events that came in meanwhile (the toolkit handles
+// events posted while it sends posted events only in its next pass); the scheduler's timers are kept on one single-shot
 // QTimer set to the next one due. The dispatcher's aboutToBlock and awake
 // signals tell when an event loop runs while a logical thread is current:
 // that is a nested event loop, which the scheduler counts as a design
