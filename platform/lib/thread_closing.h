@@ -12,7 +12,7 @@
 // A thread's top window that is not in a window controller's event loop
 // but waits for the user on behalf of one of the thread's windows that is
 // (a message box, the calendar) is not asked: the closing waits until the
-// user has answered it, then goes on with the thread's top window then.
+// user has answered it, and goes on with the thread's top window after it.
 //
 // The attempt ends, answering false, as soon as
 //   - a window refuses its close request (its handler answered a level that
