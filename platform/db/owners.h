@@ -6,6 +6,16 @@
 // process ends, however it ends, so a token is provably gone when its slot is
 // unlocked or holds another token. A slot is 16 bytes; the token's low 12
 // bits are its slot number.
+//
+// At a clean exit (when the process's static objects go) each claim is let
+// go, and the owner file is removed when no other process holds a slot in
+// it, so none stays in the data directory; a crash leaves it, locks gone,
+// for the proofs above. Removing and claiming are kept apart by a gate
+// byte after the slots: a process claims under a shared lock of the gate
+// and only once it holds the file that the name stands for (else it starts
+// again on the name), and the last owner removes the file under an
+// exclusive lock of the gate. So a file is never removed while another
+// process holds, or is taking, a slot in it.
 
 #include <cstdint>
 #include <string>

@@ -149,6 +149,7 @@ struct Timer {
 struct Impl {
   std::map<int, std::unique_ptr<ThreadRec>> threads;
   std::deque<int> ready;
+  std::deque<int> yielded;  // gave way: resumed by the next runReady
   ThreadRec* current = nullptr;
   int nextId = 1;
   bool running = false;  // inside runReady
@@ -261,6 +262,7 @@ struct Impl {
       threads.erase(t.id);
     }
     ready.clear();
+    yielded.clear();
     ending = false;
   }
 };
@@ -413,6 +415,18 @@ void joinThreads(std::span<const int> threads) {
 
 void waitForWake() { suspendCurrent(); }
 
+void yieldThread() {
+  Impl& s = impl();
+  ThreadRec* t = s.current;
+  if (!t) throw std::logic_error("yieldThread outside a logical thread");
+  // Counted as queued: a wake meanwhile changes nothing, the thread runs
+  // again anyway.
+  t->queued = true;
+  s.yielded.push_back(t->id);
+  if (s.readyNotifier) s.readyNotifier();
+  suspendCurrent();
+}
+
 void wakeThread(int thread) {
   Impl& s = impl();
   if (ThreadRec* t = s.find(thread))
@@ -493,6 +507,9 @@ void Scheduler::runReady() {
     Impl& s;
     ~Running() { s.running = false; }
   } running{s};
+  // Threads that gave way take their turn behind those queued meanwhile;
+  // those that give way from here on wait for the next call.
+  for (int id : std::exchange(s.yielded, {})) s.ready.push_back(id);
   while (!s.ready.empty()) {
     int id = s.ready.front();
     s.ready.pop_front();
@@ -505,7 +522,7 @@ void Scheduler::runReady() {
   }
 }
 
-bool Scheduler::hasReady() const { return !impl().ready.empty(); }
+bool Scheduler::hasReady() const { return !impl().ready.empty() || !impl().yielded.empty(); }
 
 void Scheduler::setReadyNotifier(std::function<void()> notify) { impl().readyNotifier = std::move(notify); }
 
@@ -537,6 +554,7 @@ void Scheduler::reset() {
   if (s.current) throw std::logic_error("the scheduler was reset from a logical thread");
   s.endAll();
   s.ready.clear();
+  s.yielded.clear();
   s.nextId = 1;
   s.timers.clear();
   s.programEnded = false;

@@ -8,7 +8,10 @@
 // START, or by wakeThread when something it waits for happened). Input from
 // the user only queues events; after feeding input, the loop calls
 // runReady(), which resumes the queued threads one after another until none
-// is queued. A thread runs until it waits again (or ends).
+// is queued. A thread runs until it waits again (or ends). A thread that
+// gives way (yieldThread) is queued for the next call of runReady, never
+// resumed by the call it gave way in, so the loop's own input is read
+// between two of its turns.
 //
 // Timers: the scheduler keeps periodic timers in hundredths of a second on a
 // replaceable time source, so tests can run on a virtual clock. The loop
@@ -36,14 +39,18 @@ class Scheduler {
 
   // --- running threads ---
 
-  // Resumes queued threads until none is queued. A thread that ended by an
+  // Resumes queued threads until none is queued (threads that give way
+  // during the call wait for the next one). A thread that ended by an
   // exception other than the two that end threads (a fault of its code) has
   // its exception rethrown here, after the thread has ended. Called on a
   // logical thread it does nothing but count a nested-loop violation.
   void runReady();
+  // Whether a thread is queued, or has given way and waits for the next
+  // call of runReady.
   bool hasReady() const;
   // Called whenever a thread is queued while the scheduler is not running,
-  // so an event loop can schedule a call of runReady(). Empty: no call.
+  // and whenever a thread gives way, so an event loop can schedule a call of
+  // runReady(). Empty: no call.
   void setReadyNotifier(std::function<void()> notify);
 
   // Number of threads that exist and have not ended.

@@ -76,6 +76,16 @@ void waitForWake();
 // thread that is running, already queued, or does not exist.
 void wakeThread(int thread);
 
+// Gives way without waiting for anything: the calling logical thread is
+// queued again, and the scheduler resumes it only in its next round, after
+// its caller (the toolkit's event loop) has had its turn and every thread
+// queued meanwhile has run. A thread that works for long on the one GUI
+// thread (a report reading its records) calls it every few hundredths of a
+// second, so the user's input reaches the windows of every thread while it
+// works. Not a nested event loop: the calling thread simply waits for its
+// next turn. Throws std::logic_error outside a logical thread.
+void yieldThread();
+
 // Per-thread set-up and tear-down of the system. Start hooks run on every
 // new thread before its procedure, end hooks after the procedure has
 // returned, each list in the order of registration. End hooks do not run

@@ -76,6 +76,15 @@ bool windowOpen(int id) {
   return w && w->isOpen();
 }
 
+// Whether an open window of the thread other than `top` is in its
+// controller's event loop: `top` is then a wait of that window's procedure
+// (a message box, the calendar), which ends when the user answers it.
+bool waitOfAProcedure(int thread, const Window& top) {
+  for (Window* w : desktop().windows())
+    if (w != &top && w->thread() == thread && w->isOpen() && WindowController::inEventLoop(*w)) return true;
+  return false;
+}
+
 }  // namespace
 
 namespace detail {
@@ -104,7 +113,14 @@ bool CloseThreads(const std::vector<int>& threads) {
         waitForWake();
         continue;
       }
-      if (!WindowController::inEventLoop(*top)) return false;
+      if (!WindowController::inEventLoop(*top)) {
+        if (!waitOfAProcedure(thread, *top)) return false;
+        // Kept until the user has answered it: the thread's next window is
+        // asked then.
+        const int waiting = top->id();
+        while (windowOpen(waiting) && threadAlive(thread)) waitForWake();
+        continue;
+      }
       Pending pending{top->id(), self};
       Registered registered(pending);
       top->post(EventKind::CloseRequest);

@@ -9,13 +9,18 @@
 // it. A form with changes therefore asks its question first. It goes on
 // with the thread's next window until the thread has ended.
 //
+// A thread's top window that is not in a window controller's event loop
+// but waits for the user on behalf of one of the thread's windows that is
+// (a message box, the calendar) is not asked: the closing waits until the
+// user has answered it, and goes on with the thread's top window after it.
+//
 // The attempt ends, answering false, as soon as
 //   - a window refuses its close request (its handler answered a level that
 //     keeps the loop going, such as a form whose user chose not to lose the
 //     changes, or the entry being edited held a text that does not read), or
-//   - a thread's top window is not in a window controller's event loop, so
-//     nobody could answer a close request for it: a message box waiting for
-//     its answer, for example.
+//   - a thread's top window is not in a window controller's event loop and
+//     no other window of its thread is, so nobody could answer a close
+//     request for it.
 // The windows already closed stay closed. It answers true when every given
 // thread has ended.
 //

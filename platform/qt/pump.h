@@ -3,12 +3,14 @@
 //
 // The scheduler's ready notifier posts one queued call that runs every
 // queued thread (Scheduler::runReady) from the event loop, outside every
-// logical thread; the scheduler's timers are kept on one single-shot
-// QTimer set to the next one due. The dispatcher's aboutToBlock and awake
-// signals tell when an event loop runs while a logical thread is current:
-// that is a nested event loop, which the scheduler counts as a design
-// violation. When the program has ended, the event loop is told to quit
-// with the program's exit code.
+// logical thread; a thread that gives way (yieldThread) is run by the next
+// such call, after the events that came in meanwhile (the toolkit handles
+// events posted while it sends posted events only in its next pass). The
+// scheduler's timers are kept on one single-shot QTimer set to the next one
+// due. The dispatcher's aboutToBlock and awake signals tell when an event
+// loop runs while a logical thread is current: that is a nested event loop,
+// which the scheduler counts as a design violation. When the program has
+// ended, the event loop is told to quit with the program's exit code.
 
 #include <QObject>
 #include <QTimer>

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/fiber/thread.h"
 #include "platform/lib/error_manager.h"
 #include "platform/lib/messages.h"
 #include "platform/ui/message_port.h"
@@ -85,15 +86,27 @@ int ReportController::TakeEvent(const Event& event) {
 
 void ReportController::onTimer() {
   ++events_;
-  const Scheduler::Centis start = scheduler().now();
+  // The event's own time: the stretches the loop ran, without the turns it
+  // gave to other threads.
+  Scheduler::Centis spent = 0;
+  Scheduler::Centis since = scheduler().now();
   long count = 0;
   for (;;) {
     reader_->OnRecord();
     const Process::Read read = reader_->Next();
     if (read == Process::Read::End) return finish(Completed);
     if (read == Process::Read::Failed) return finish(Cancelled);
-    if (++count < batch_) continue;
-    const Scheduler::Centis took = scheduler().now() - start;
+    const bool batchDone = ++count >= batch_;
+    const Scheduler::Centis now = scheduler().now();
+    if (!batchDone) {
+      if (now - since >= GiveWayAfter) {
+        spent += now - since;
+        yieldThread();
+        since = scheduler().now();
+      }
+      continue;
+    }
+    const Scheduler::Centis took = spent + (now - since);
     if (took < DoubleUnder) {
       batch_ = std::min(batch_ * 2, MaxBatch);
       if (took < ReadOnUnder && count < batch_) continue;

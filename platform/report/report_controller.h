@@ -22,6 +22,12 @@
 //                       scheduler's steady clock (Scheduler::now), never the
 //                       time of day. The end of the view closes the window
 //                       completed; a failed read closes it cancelled.
+//                       Every logical thread shares the one GUI thread, so
+//                       between two records the loop gives way (yieldThread)
+//                       whenever it has run GiveWayAfter hundredths since it
+//                       last did: the user's input and the other threads'
+//                       windows are served while the event goes on, and the
+//                       time the event took counts only its own stretches.
 //   the window closes   (Cancel, the end, any close request) the window is
 //                       hidden first. A completed run closes the report
 //                       (group footers, the last page) and shows the
@@ -49,6 +55,8 @@ class ReportController : public WindowComponent {
  public:
   static constexpr int StartBatch = 1;
   static constexpr Scheduler::Centis TimeSlice = 100;
+  // The longest stretch the record loop runs before it gives way.
+  static constexpr Scheduler::Centis GiveWayAfter = 2;
 
   ReportController() = default;
   ~ReportController() override;

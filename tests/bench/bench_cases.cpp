@@ -87,19 +87,24 @@ void BM_CaseListOpens(benchmark::State& state) {
 }
 BENCHMARK(BM_CaseListOpens)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A case name typed into the search entry and left with Tab.
+// A case name typed into the search entry and left with Tab; every search
+// must select the case of that name.
 void BM_CaseListSearchByName(benchmark::State& state) {
   const CaseSet& set = caseSet(static_cast<int>(state.range(0)));
   Program program(set);
   platform::Window& list = program.openList();
+  const platform::Control& rows = program.drv().control(list, cases::case_list::BROWSE_1);
   std::mt19937 random(3);
   for (auto _ : state) {
-    const int target = 1 + static_cast<int>(random() % static_cast<unsigned>(set.cases));
-    program.drv().type(list, cases::case_list::CCS_CASENAME, caseName(target));
-    benchmark::DoNotOptimize(list.focus());
+    const std::string name = caseName(1 + static_cast<int>(random() % static_cast<unsigned>(set.cases)));
+    program.drv().type(list, cases::case_list::CCS_CASENAME, name);
+    if (rows.selected() < 1 || rows.cell(rows.selected(), 2) != name) {
+      state.SkipWithError(("the search for \"" + name + "\" selected \"" +
+                           (rows.selected() < 1 ? std::string() : rows.cell(rows.selected(), 2)) + "\"")
+                              .c_str());
+      break;
+    }
   }
-  const platform::Control& rows = program.drv().control(list, cases::case_list::BROWSE_1);
-  if (rows.cell(rows.selected(), 2).rfind("United States v. Defendant", 0) != 0) fail("the search found nothing");
 }
 BENCHMARK(BM_CaseListSearchByName)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

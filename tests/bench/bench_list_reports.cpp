@@ -138,11 +138,6 @@ const std::map<int, Report> Reports = {
 const std::filesystem::path& small() { return dataSet(1000, 1000).dir.path(); }
 const std::filesystem::path& large() { return dataSet(1000000, 100000).dir.path(); }
 
-std::map<std::string, double>& results() {
-  static std::map<std::string, double> r;
-  return r;
-}
-
 // range(0): the report (0 entries by date, 1 cases by name); range(1): 0
 // the 1,000-row data set, 1 the large one.
 void BM_ListReport(benchmark::State& state) {
@@ -161,9 +156,9 @@ void BM_ListReport(benchmark::State& state) {
   const double rate = pages / seconds;
   state.counters["pages"] = pages / static_cast<double>(state.iterations());
   state.counters["pages_per_s"] = rate;
-  const std::string key = "rate" + std::to_string(state.range(0));
-  if (!big) results()[key] = rate;
-  if (big && results().count(key)) state.counters["small_rate_over_this"] = results()[key] / rate;
+  const std::string key = "list report rate " + std::to_string(state.range(0));
+  if (!big) bench::noteSmaller(key, state, rate);
+  if (const auto small = bench::smallerMedian(key); big && small) state.counters["small_rate_over_this"] = *small / rate;
 }
 // The small runs many times over, the large ones once.
 BENCHMARK(BM_ListReport)->Args({0, 0})->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -185,10 +180,10 @@ void BM_ListReportResident(benchmark::State& state) {
   }
   state.counters["pages"] = pages;
   state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
-  const std::string key = "peak" + std::to_string(state.range(0));
-  if (!big) results()[key] = static_cast<double>(peak);
-  if (big && results().count(key))
-    state.counters["peak_above_small_MiB"] = (static_cast<double>(peak) - results()[key]) / 1024;
+  const std::string key = "list report peak " + std::to_string(state.range(0));
+  if (!big) bench::noteSmaller(key, state, static_cast<double>(peak));
+  if (const auto small = bench::smallerMedian(key); big && small)
+    state.counters["peak_above_small_MiB"] = (static_cast<double>(peak) - *small) / 1024;
 }
 BENCHMARK(BM_ListReportResident)
     ->Args({0, 0})

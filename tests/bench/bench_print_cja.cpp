@@ -104,11 +104,6 @@ double runClaimForm(int entries) {
   return run.seconds();
 }
 
-double& perEntryAt1000() {
-  static double v = 0;
-  return v;
-}
-
 // range(0): entries of the case.
 void BM_ClaimFormLayout(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
@@ -123,8 +118,9 @@ void BM_ClaimFormLayout(benchmark::State& state) {
   const double perEntry = each / entries;
   state.counters["ms"] = each * 1e3;
   state.counters["us_per_entry"] = perEntry * 1e6;
-  if (entries == 1000) perEntryAt1000() = perEntry;
-  if (entries > 1000 && perEntryAt1000() > 0) state.counters["per_entry_x_1000"] = perEntry / perEntryAt1000();
+  if (entries == 1000) bench::noteSmaller("claim form per entry", state, perEntry);
+  if (const auto small = bench::smallerMedian("claim form per entry"); entries > 1000 && small)
+    state.counters["per_entry_x_1000"] = perEntry / *small;
 }
 BENCHMARK(BM_ClaimFormLayout)->Arg(1000)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

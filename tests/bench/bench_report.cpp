@@ -206,12 +206,6 @@ double runReport(int entries, Measures& measures) {
       .seconds();
 }
 
-// Results of the smaller runs, for the ratios of the larger ones.
-std::map<std::string, double>& results() {
-  static std::map<std::string, double> r;
-  return r;
-}
-
 // --- the benchmarks ------------------------------------------------------------------
 
 // range(0): entries of the case.
@@ -228,8 +222,9 @@ void BM_ReportLayout(benchmark::State& state) {
   const double perEntry = total / static_cast<double>(state.iterations()) / entries;
   state.counters["pages"] = m.pages;
   state.counters["us_per_entry"] = perEntry * 1e6;
-  if (entries == 1000) results()["layout"] = perEntry;
-  if (entries > 1000 && results().count("layout")) state.counters["per_entry_x_1000"] = perEntry / results()["layout"];
+  if (entries == 1000) bench::noteSmaller("report layout", state, perEntry);
+  if (const auto small = bench::smallerMedian("report layout"); entries > 1000 && small)
+    state.counters["per_entry_x_1000"] = perEntry / *small;
 }
 BENCHMARK(BM_ReportLayout)->Arg(1000)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -257,7 +252,7 @@ void BM_ReportReaderBare(benchmark::State& state) {
     total += s;
   }
   if (rows != 10000) fail("the bare query read " + std::to_string(rows) + " rows");
-  results()["bare"] = total / static_cast<double>(state.iterations());
+  bench::noteSmaller("report bare read", state, total / static_cast<double>(state.iterations()));
   state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_ReportReaderBare)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -294,8 +289,8 @@ void BM_ReportReader(benchmark::State& state) {
   thread.ReleaseFiles();
   if (rows != 10000) fail("the reader read " + std::to_string(rows) + " records");
   state.counters["rows"] = static_cast<double>(rows);
-  if (results().count("bare"))
-    state.counters["x_bare"] = total / static_cast<double>(state.iterations()) / results()["bare"];
+  if (const auto bare = bench::smallerMedian("report bare read"))
+    state.counters["x_bare"] = total / static_cast<double>(state.iterations()) / *bare;
 }
 BENCHMARK(BM_ReportReader)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -313,8 +308,9 @@ void BM_ReportPdf(benchmark::State& state) {
   const double perPage = total / static_cast<double>(state.iterations()) / m.pages;
   state.counters["pages"] = m.pages;
   state.counters["ms_per_page"] = perPage * 1e3;
-  if (entries == 1000) results()["pdf"] = perPage;
-  if (entries > 1000 && results().count("pdf")) state.counters["per_page_x_1000"] = perPage / results()["pdf"];
+  if (entries == 1000) bench::noteSmaller("report pdf", state, perPage);
+  if (const auto small = bench::smallerMedian("report pdf"); entries > 1000 && small)
+    state.counters["per_page_x_1000"] = perPage / *small;
 }
 BENCHMARK(BM_ReportPdf)->Arg(1000)->Arg(10000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -336,11 +332,11 @@ void BM_ReportPreview(benchmark::State& state) {
   state.counters["first_page_ms"] = first / n * 1e3;
   state.counters["last_page_ms"] = last / n * 1e3;
   if (entries == 1000) {
-    results()["first"] = first / n;
-    results()["last"] = last / n;
-  } else if (results().count("first")) {
-    state.counters["first_x_40_pages"] = first / n / results()["first"];
-    state.counters["last_x_40_pages"] = last / n / results()["last"];
+    bench::noteSmaller("report preview first", state, first / n);
+    bench::noteSmaller("report preview last", state, last / n);
+  } else if (const auto small = bench::smallerMedian("report preview first")) {
+    state.counters["first_x_40_pages"] = first / n / *small;
+    state.counters["last_x_40_pages"] = last / n / *bench::smallerMedian("report preview last");
   }
 }
 BENCHMARK(BM_ReportPreview)->Arg(1000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -369,12 +365,12 @@ void BM_ReportResident(benchmark::State& state) {
   state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
   state.counters["peak_anon_MiB"] = static_cast<double>(resident.peakAnonKiB.load()) / 1024;
   if (entries == 1000) {
-    results()["peak"] = static_cast<double>(peak);
-    results()["anon"] = static_cast<double>(resident.peakAnonKiB.load());
-  } else if (results().count("peak")) {
-    state.counters["peak_above_40_pages_MiB"] = (static_cast<double>(peak) - results()["peak"]) / 1024;
+    bench::noteSmaller("report peak", state, static_cast<double>(peak));
+    bench::noteSmaller("report anon", state, static_cast<double>(resident.peakAnonKiB.load()));
+  } else if (const auto small = bench::smallerMedian("report peak")) {
+    state.counters["peak_above_40_pages_MiB"] = (static_cast<double>(peak) - *small) / 1024;
     state.counters["anon_above_40_pages_MiB"] =
-        (static_cast<double>(resident.peakAnonKiB.load()) - results()["anon"]) / 1024;
+        (static_cast<double>(resident.peakAnonKiB.load()) - *bench::smallerMedian("report anon")) / 1024;
   }
 }
 BENCHMARK(BM_ReportResident)->Arg(1000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

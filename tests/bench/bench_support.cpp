@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "app/frame/thread_state.h"
 #include "dictionary/dictionary.h"
@@ -212,6 +215,35 @@ void startPeak() {
   malloc_trim(0);
   std::ofstream out("/proc/self/clear_refs");
   out << "5";
+}
+
+// --- the smaller runs ----------------------------------------------------------------
+
+namespace {
+
+// Per name: the iterations and the figure of each run noted.
+std::map<std::string, std::vector<std::pair<benchmark::IterationCount, double>>>& smallerRuns() {
+  static auto* runs = new std::map<std::string, std::vector<std::pair<benchmark::IterationCount, double>>>;
+  return *runs;
+}
+
+}  // namespace
+
+void noteSmaller(const std::string& name, const benchmark::State& state, double figure) {
+  smallerRuns()[name].emplace_back(state.iterations(), figure);
+}
+
+std::optional<double> smallerMedian(const std::string& name) {
+  auto it = smallerRuns().find(name);
+  if (it == smallerRuns().end() || it->second.empty()) return std::nullopt;
+  benchmark::IterationCount most = 0;
+  for (const auto& [iterations, figure] : it->second) most = std::max(most, iterations);
+  std::vector<double> figures;
+  for (const auto& [iterations, figure] : it->second)
+    if (iterations == most) figures.push_back(figure);
+  std::sort(figures.begin(), figures.end());
+  const std::size_t n = figures.size();
+  return n % 2 ? figures[n / 2] : (figures[n / 2 - 1] + figures[n / 2]) / 2;
 }
 
 }  // namespace bench

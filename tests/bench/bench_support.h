@@ -10,10 +10,13 @@
 //     that reads its whole view;
 //   - a bare SQLite connection on a record file, the baseline of the
 //     ratios;
-//   - the process's resident size.
+//   - the process's resident size;
+//   - the figures of the smaller runs that the larger ones are compared
+//     with.
 // Only the set-up lives here; each benchmark's timed loop stays in its own
 // file.
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -198,5 +201,20 @@ long statusKiB(const char* field);
 // Gives the memory malloc holds free back to the system, then resets the
 // peak resident size (VmHWM) to the resident size now.
 void startPeak();
+
+// --- the smaller runs ----------------------------------------------------------------
+
+// The larger run of a benchmark reports counters against the smaller run
+// (a ratio, a difference). Each run of the smaller notes its figure, with
+// the iterations it ran; the larger compares with the median of the
+// smaller's repetitions: those of its runs that ran the most iterations
+// (the runs that only found out how many iterations to run ran fewer).
+// Every repetition of the smaller has run by then unless repetitions are
+// interleaved, so the median of the larger's counter over its repetitions
+// is the one of the two medians, never a figure of whichever repetition of
+// the smaller happened to run last.
+void noteSmaller(const std::string& name, const benchmark::State& state, double figure);
+// Empty while no run of the smaller has been noted.
+std::optional<double> smallerMedian(const std::string& name);
 
 }  // namespace bench

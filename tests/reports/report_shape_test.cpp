@@ -206,6 +206,58 @@ TEST_F(ReportTest, TheBatchDoublesReadsOnAndHalvesNeverBelowOne) {
   drv->close(*preview());
 }
 
+// Every logical thread shares the one GUI thread: within a timer event the
+// loop gives way between records every few hundredths, so the scheduler's
+// round ends and input reaches the other threads, and a second run starts,
+// while the first is still in the middle of its event.
+TEST_F(ReportTest, AReadingRunGivesWayBetweenRecordsSoASecondRunStartsMeanwhile) {
+  writer->add(entries(300));
+  start();
+  callerCase = "CR-1";
+  knobs().recordCost = 1;
+  drv->click(caller(), StartButton);
+  ASSERT_NE(progress(), nullptr);
+  EntryReport* first = running();
+  const int firstRun = progress()->thread();
+
+  // One round of the scheduler from the first timer event on.
+  clock->spend(ProgressTimer);
+  platform::scheduler().fireDueTimers();
+  platform::scheduler().runReady();
+  EXPECT_EQ(first->controller().events(), 1);
+  EXPECT_LE(first->reader().recordsRead(), 1 + 2 * ReportController::GiveWayAfter)
+      << "the event read on without giving way";
+
+  // The caller starts a second run; it opens while the first reads on.
+  struct Openings final : platform::DesktopObserver {
+    EntryReport* first;
+    int thread;
+    std::vector<long> readByFirst;
+    void windowOpened(Window& w) override {
+      if (w.caption() == knobs().progressCaption && w.thread() != thread)
+        readByFirst.push_back(first->reader().recordsRead());
+    }
+  } openings;
+  openings.first = first;
+  openings.thread = firstRun;
+  platform::desktop().addObserver(&openings);
+  drv->click(caller(), StartButton);
+  platform::desktop().removeObserver(&openings);
+  ASSERT_EQ(openings.readByFirst.size(), 1u);
+  EXPECT_LE(openings.readByFirst[0], 4 * ReportController::GiveWayAfter + 1);
+  // The first event went on to its batch meanwhile.
+  EXPECT_EQ(first->controller().events(), 1);
+  EXPECT_GT(first->reader().recordsRead(), 4 * ReportController::GiveWayAfter + 1);
+
+  // Both read to their previews.
+  knobs().recordCost = 0;
+  readToTheEnd();
+  int previews = 0;
+  for (Window* w : drv->openWindows()) previews += w->caption() == "Report Preview";
+  EXPECT_EQ(previews, 2);
+  while (preview()) drv->close(*preview());
+}
+
 TEST_F(ReportTest, ThePercentageGrowsWithTheKeyAndNeverPassesOneHundred) {
   knobs().whole = true;
   knobs().stopWhenBlank = false;

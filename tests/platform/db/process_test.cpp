@@ -1,6 +1,6 @@
 // Other processes on the same files: killed in the middle of cascades,
-// adding auto-numbered entries at the same time, and leaving reservations
-// behind when killed.
+// adding auto-numbered entries at the same time, leaving reservations
+// behind when killed, and the owner file of the reservations at their end.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,6 +14,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/db/owners.h"
 #include "tests/platform/db/crash_loop.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -133,6 +134,36 @@ TEST(Processes, AReservationIsPurgedOnlyOnceItsOwnerIsGone) {
   alive.writeLine("go");
   EXPECT_TRUE(alive.exitedCleanly());  // it ended normally and released its own
   EXPECT_EQ(reservationCount(), "0");
+}
+
+TEST(Processes, TheOwnerFileGoesWithTheLastOwnerToEndCleanlyAndStaysAfterACrash) {
+  ScratchDir dir;
+  const std::string owners = dir.file(platform::dbi::OwnerFileName);
+  ChildProcess first({"hold", dir.path()});
+  ASSERT_EQ(first.readLine().rfind("ready ", 0), 0u);
+  ChildProcess second({"hold", dir.path()});
+  ASSERT_EQ(second.readLine().rfind("ready ", 0), 0u);
+  ASSERT_TRUE(std::filesystem::exists(owners));
+
+  // One ends: the other still holds its slot, so the file stays and the
+  // other's reservation still has a living owner.
+  first.writeLine("go");
+  EXPECT_TRUE(first.exitedCleanly());
+  EXPECT_TRUE(std::filesystem::exists(owners)) << "removed under a living owner";
+  const std::string held = sqlValue(dir.file("ENTRIES.lvd"), "SELECT owner FROM records WHERE owner IS NOT NULL");
+  ASSERT_FALSE(held.empty());
+  EXPECT_FALSE(platform::dbi::ownerGone(dir.path(), std::stoll(held)));
+
+  second.writeLine("go");
+  EXPECT_TRUE(second.exitedCleanly());
+  EXPECT_FALSE(std::filesystem::exists(owners)) << "left behind by the last owner";
+
+  // A copy that is killed leaves it, for the proof that its owners are gone.
+  ChildProcess killed({"hold", dir.path()});
+  ASSERT_EQ(killed.readLine().rfind("ready ", 0), 0u);
+  killed.killHard();
+  killed.wait();
+  EXPECT_TRUE(std::filesystem::exists(owners));
 }
 
 }  // namespace

@@ -218,6 +218,40 @@ TEST_F(Threads, WakeOnlyQueuesTheThread) {
   EXPECT_THROW(waitForWake(), std::logic_error);
 }
 
+TEST_F(Threads, AThreadThatGivesWayRunsAgainInTheNextRoundBehindThoseQueuedMeanwhile) {
+  std::vector<std::string> log;
+  int notified = 0;
+  scheduler().setReadyNotifier([&] { ++notified; });
+  int worker = StartThread(
+      [&] {
+        log.push_back("work 1");
+        yieldThread();
+        log.push_back("work 2");
+      },
+      0);
+  int other = StartThread(
+      [&] {
+        waitForWake();
+        log.push_back("other");
+      },
+      0);
+  notified = 0;
+  scheduler().runReady();
+  EXPECT_EQ(log, std::vector<std::string>{"work 1"}) << "resumed in the round it gave way in";
+  EXPECT_EQ(notified, 1) << "the event loop is not asked for another round";
+  EXPECT_TRUE(scheduler().hasReady());
+  // Input between the rounds: the thread it wakes runs first. A wake of the
+  // thread that gave way does not run it twice.
+  wakeThread(other);
+  wakeThread(worker);
+  scheduler().runReady();
+  EXPECT_EQ(log, (std::vector<std::string>{"work 1", "other", "work 2"}));
+  EXPECT_FALSE(scheduler().hasReady());
+  EXPECT_FALSE(threadAlive(worker));
+  scheduler().setReadyNotifier({});
+  EXPECT_THROW(yieldThread(), std::logic_error);
+}
+
 TEST_F(Threads, JoinWaitsUntilEveryGivenThreadHasEnded) {
   std::vector<std::string> log;
   int b = 0, c = 0;

@@ -76,6 +76,41 @@ TEST_F(WindowTest, AWindowOutsideAControllersLoopCannotBeAskedAndCountsAsARefusa
   drv.settle();
 }
 
+TEST_F(WindowTest, AWaitOfAWindowInItsLoopIsKeptUntilAnsweredThenTheThreadCloses) {
+  constexpr int Answer = 1;
+  std::vector<std::string> log;
+  int thread = drv.start([&] {
+    Window list(ownWindow("List"));
+    list.add(ctl(OpenForm, ControlKind::Button));
+    Probe probe(list, log);
+    probe.accepted = [&](const Event& e) {
+      if (e.control != OpenForm) return LevelContinue;
+      // A wait outside any controller's loop, as a message box is.
+      Window box(ownWindow("Box"));
+      box.add(ctl(Answer, ControlKind::Button));
+      box.open();
+      while (box.accept())
+        if (box.event().kind == EventKind::Accepted && box.event().control == Answer) break;
+      box.close();
+      log.push_back("answered");
+      return LevelContinue;
+    };
+    probe.Execute();
+    log.push_back("list ended");
+  });
+  drv.click(drv.window("List"), OpenForm);
+  log.clear();
+
+  std::optional<bool> closed;
+  drv.start([&] { closed = CloseThreads({thread}); });
+  EXPECT_FALSE(closed.has_value()) << "the closing waits for the answer";
+  EXPECT_NE(drv.findWindow("Box"), nullptr);
+  drv.click(drv.window("Box"), Answer);
+  EXPECT_EQ(closed, true);
+  EXPECT_FALSE(threadAlive(thread));
+  EXPECT_THAT(log, ElementsAre("answered", "window CloseRequest", "list ended"));
+}
+
 TEST_F(WindowTest, AThreadStillStartingIsWaitedForUntilItsWindowOpens) {
   ListThread t;
   std::optional<bool> closed;
