@@ -162,6 +162,15 @@ void QtDesktop::applyProp(WindowView& v, ControlView& cv, Prop p) {
     case Prop::Checked:
       if (c.kind() == ControlKind::Check) {
         if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(c.checked());
+      } else if (c.kind() == ControlKind::Radio) {
+        // A radio shows its group's choice as soon as it is built: the group
+        // takes its value from its variable while its radios are added, each
+        // before the desktop has a button for it.
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+          const Control* option = v.window->find(c.parent());
+          b->setChecked(option && option->kind() == ControlKind::Option && option->selected() != 0 &&
+                        option->selected() == c.position());
+        }
       } else if (c.kind() == ControlKind::Item && cv.action) {
         if (c.checked()) cv.action->setCheckable(true);
         cv.action->setChecked(c.checked());
