@@ -25,7 +25,7 @@
 namespace platform::qt {
 
 void QtDesktop::applyAll(WindowView& v, ControlView& cv) {
-  for (Prop p : {Prop::Position, Prop::Font, Prop::Text, Prop::ReadOnly, Prop::Fill, Prop::Tip, Prop::Cursor,
+  for (Prop p : {Prop::Position, Prop::Font, Prop::MaxLength, Prop::Text, Prop::ReadOnly, Prop::Fill, Prop::Tip, Prop::Cursor,
                  Prop::Checked, Prop::Default, Prop::Choices, Prop::Selected, Prop::Thumb, Prop::Value,
                  Prop::StatusText, Prop::Icon})
     applyProp(v, cv, p);
@@ -139,6 +139,16 @@ void QtDesktop::applyProp(WindowView& v, ControlView& cv, Prop p) {
         default: break;
       }
       break;
+    case Prop::MaxLength: {
+      // The user sees the limit while typing: the widget takes no more.
+      const int most = c.maxLength();
+      QLineEdit* line = qobject_cast<QLineEdit*>(w);
+      if (auto* sp = qobject_cast<SpinEntry*>(w)) line = sp->edit();
+      if (auto* b = qobject_cast<QComboBox*>(w)) line = b->lineEdit();
+      if (line) line->setMaxLength(most > 0 ? most : 32767);
+      if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setProperty(MaxLengthKey, most);
+      break;
+    }
     case Prop::ReadOnly:
       if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(c.readOnly());
       if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setReadOnly(c.readOnly());
