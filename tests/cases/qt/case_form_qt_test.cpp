@@ -3,7 +3,6 @@
 // the restored one.
 
 #include <QAbstractButton>
-#include <QMessageBox>
 #include <array>
 #include <vector>
 
