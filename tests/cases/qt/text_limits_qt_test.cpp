@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <string>
+#include <vector>
 
 #include "cases/update_case_close_summary.h"
 #include "cases/update_other.h"
@@ -39,6 +41,21 @@ void typeKeys(QWidget* target, const QString& text) {
   }
 }
 
+// The expense descriptions of every stored entry, as the file holds them.
+std::vector<std::string> storedDescriptions() {
+  platform::DbContext context;
+  platform::DbFile entries{context, dictionary::HOURLYDefinition()};
+  EXPECT_EQ(entries.open(), platform::DbStatus::Ok);
+  std::vector<platform::DbRow> rows;
+  EXPECT_EQ(entries.readPage(dictionary::HOU_KEYFN, platform::Direction::Forward, std::nullopt, 100, std::nullopt, rows),
+            platform::DbStatus::Ok);
+  std::vector<std::string> out;
+  for (platform::DbRow& r : rows)
+    out.push_back(
+        FieldRef::of(entries.layout().field(dictionary::HOU_BRIEFDESCRIPTIONSERVICES3), r.image.data()).text());
+  return out;
+}
+
 TEST_F(CaseListQt, TheExpenseFormsDescriptionStopsAtItsFieldAndOkStoresWhatItShows) {
   writer->add({"2:07-CR-001", "Adams", "100"});
   open();
@@ -59,8 +76,7 @@ TEST_F(CaseListQt, TheExpenseFormsDescriptionStopsAtItsFieldAndOkStoresWhatItSho
 
   click(widget(*form, ox::OK));
   ASSERT_EQ(platform::desktop().findByCaption("Record Will Be Added"), nullptr);
-  EXPECT_EQ(writer->entryField(1, dictionary::HOU_BRIEFDESCRIPTIONSERVICES3),
-            platform::utf8ToLatin1(shown.toStdString()).value_or("?"));
+  EXPECT_EQ(storedDescriptions(), std::vector<std::string>{platform::utf8ToLatin1(shown.toStdString()).value_or("?")});
   closeBox(*sheet);
 }
 
