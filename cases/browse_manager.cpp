@@ -257,6 +257,11 @@ void BrowseManager::UpdateButtons() {
 void BrowseManager::ReloadPage() {
   syncPageRows();
   report(view_->refill());
+  // The rows were read again: records may have gone or come meanwhile, so
+  // what stands on the whole view (the thumb's steps, a worksheet's totals)
+  // is recomputed with them. Scrolling reads no page again from the file
+  // here and recomputes nothing.
+  RecalcFromView();
   ShowPage();
 }
 

@@ -129,8 +129,9 @@ class BrowseManager : public platform::WindowComponent, public platform::Toolbar
   // Reloads from the start of `order` when it is not the current order,
   // when its range now holds other values, or when forced.
   void SwitchOrder(int order, bool force);
-  // After every reload from the start and after every call of the update
-  // form: recomputes the scroll thumb's steps. Worksheets add their totals.
+  // After every reload from the start, every reload of the page
+  // (ReloadPage) and every call of the update form: recomputes the scroll
+  // thumb's steps. Worksheets add their totals.
   virtual void RecalcFromView();
   // The ask cycle with `request`; answers the form's response, 0 when the
   // action was skipped because the selected record has gone.
@@ -147,7 +148,7 @@ class BrowseManager : public platform::WindowComponent, public platform::Toolbar
   void Locate(const platform::KeyValue& value);
   // The key value that a search text stands for in the current order.
   platform::KeyValue KeyValueOfText(int keyField, const std::string& latin1) const;
-  // Reloads the page at the same place.
+  // Reloads the page at the same place, then RecalcFromView.
   void ReloadPage();
   // Copies the selected row's listed fields into the record buffer.
   void CopySelection();

@@ -114,7 +114,9 @@ class SheetFigures {
 };
 
 // The list of a worksheet or of the totals window: after every reload from
-// the start and after every call of its form, the column totals of its
+// the start, every reload of its page (a selected entry found gone, the
+// desktop's new number of rows) and every call of its form, the column
+// totals of its
 // view, then the scroll thumb, then the section values, whose displays are
 // marked. A walk that fails is reported as a failed read of the list, and
 // the window is asked to close.

@@ -185,7 +185,11 @@ class ExpenseForm final : public EntryForm {
     return platform::LevelContinue;
   }
 
+  // The rate stays as typed, with the focus: what the user did along with
+  // leaving it (OK pressed at once) does not follow, so the picker is not
+  // asked again by that OK's check.
   int backToTheRate() {
+    window().dropInput();
     SelectControl(HOU_MILAGERATE);
     return platform::LevelSkip;
   }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +36,41 @@ bool isBackdrop(ControlKind k) {
 }
 
 bool isSeparator(const std::string& text) { return text.empty() || text == "-"; }
+
+// A multi-line text holds no more characters than its control's limit
+// (MaxLengthKey): what was typed or pasted beyond it, just before the
+// cursor, goes again, as a one-line entry refuses it. Answers whether it
+// cut (the cut changes the text once more).
+bool cutToMaxLength(QPlainTextEdit* t) {
+  const int most = t->property(MaxLengthKey).toInt();
+  if (most <= 0) return false;
+  const QString text = t->toPlainText();
+  // Characters, not UTF-16 units: a character outside the basic plane is
+  // one character of the limit and is never split.
+  auto stepBack = [&text](int at) {
+    return at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate() ? 2 : 1;
+  };
+  int excess = static_cast<int>(text.toUcs4().size()) - most;
+  if (excess <= 0) return false;
+  QTextCursor cursor = t->textCursor();
+  const int end = cursor.position();
+  int from = end;
+  for (; excess > 0 && from > 0; --excess) from -= stepBack(from);
+  int last = static_cast<int>(text.size());  // what is still too much comes off the end
+  for (; excess > 0 && last > end; --excess) last -= stepBack(last);
+  cursor.beginEditBlock();
+  if (last < text.size()) {
+    cursor.setPosition(last);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+  cursor.setPosition(from);
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  cursor.endEditBlock();
+  t->setTextCursor(cursor);
+  return true;
+}
 
 }  // namespace
 
@@ -97,7 +133,9 @@ void QtDesktop::buildControl(WindowView& v, Control& c) {
       auto* t = new QPlainTextEdit(host);
       t->setVerticalScrollBarPolicy(s.vscroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
       t->setTabChangesFocus(false);
-      QObject::connect(t, &QPlainTextEdit::textChanged, this, [edit, t] { edit(t->toPlainText()); });
+      QObject::connect(t, &QPlainTextEdit::textChanged, this, [edit, t] {
+        if (!cutToMaxLength(t)) edit(t->toPlainText());
+      });
       bindWidget(t->viewport(), id, n);
       widget = t;
       break;

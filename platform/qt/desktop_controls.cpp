@@ -25,7 +25,7 @@
 namespace platform::qt {
 
 void QtDesktop::applyAll(WindowView& v, ControlView& cv) {
-  for (Prop p : {Prop::Position, Prop::Font, Prop::Text, Prop::ReadOnly, Prop::Fill, Prop::Tip, Prop::Cursor,
+  for (Prop p : {Prop::Position, Prop::Font, Prop::MaxLength, Prop::Text, Prop::ReadOnly, Prop::Fill, Prop::Tip, Prop::Cursor,
                  Prop::Checked, Prop::Default, Prop::Choices, Prop::Selected, Prop::Thumb, Prop::Value,
                  Prop::StatusText, Prop::Icon})
     applyProp(v, cv, p);
@@ -139,6 +139,16 @@ void QtDesktop::applyProp(WindowView& v, ControlView& cv, Prop p) {
         default: break;
       }
       break;
+    case Prop::MaxLength: {
+      // The user sees the limit while typing: the widget takes no more.
+      const int most = c.maxLength();
+      QLineEdit* line = qobject_cast<QLineEdit*>(w);
+      if (auto* sp = qobject_cast<SpinEntry*>(w)) line = sp->edit();
+      if (auto* b = qobject_cast<QComboBox*>(w)) line = b->lineEdit();
+      if (line) line->setMaxLength(most > 0 ? most : 32767);
+      if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setProperty(MaxLengthKey, most);
+      break;
+    }
     case Prop::ReadOnly:
       if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(c.readOnly());
       if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setReadOnly(c.readOnly());
@@ -162,6 +172,15 @@ void QtDesktop::applyProp(WindowView& v, ControlView& cv, Prop p) {
     case Prop::Checked:
       if (c.kind() == ControlKind::Check) {
         if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(c.checked());
+      } else if (c.kind() == ControlKind::Radio) {
+        // A radio shows its group's choice as soon as it is built: the group
+        // takes its value from its variable while its radios are added, each
+        // before the desktop has a button for it.
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+          const Control* option = v.window->find(c.parent());
+          b->setChecked(option && option->kind() == ControlKind::Option && option->selected() != 0 &&
+                        option->selected() == c.position());
+        }
       } else if (c.kind() == ControlKind::Item && cv.action) {
         if (c.checked()) cv.action->setCheckable(true);
         cv.action->setChecked(c.checked());

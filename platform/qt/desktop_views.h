@@ -34,6 +34,8 @@ inline constexpr const char* WindowKey = "lvWindow";
 inline constexpr const char* ControlKey = "lvControl";
 inline constexpr const char* TopKey = "lvTop";
 inline constexpr const char* ViewportKey = "lvViewport";
+// A multi-line text's most characters (Control::maxLength), 0 for no limit.
+inline constexpr const char* MaxLengthKey = "lvMaxLength";
 
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -134,17 +135,32 @@ void setMessage(std::string* message, std::string text) {
 
 AcceptResult refused(std::string message) { return AcceptResult{false, std::move(message)}; }
 
-// Stores a number that was read from typed text, refusing what the variable
-// cannot hold exactly.
-AcceptResult storeNumber(FieldRef& var, const Decimal& v) {
+// The range a decimal variable takes through an entry, as the message
+// that refuses a number beyond it gives it: the variable's integer digits
+// with the places that the picture reads as well (a picture of whole
+// numbers takes whole numbers, whatever places the variable has), from 0
+// when the picture takes no negative number.
+std::string decimalRange(const FieldRef& var, const Picture* typedBy) {
+  int places = var.places();
+  bool negatives = true;
+  if (typedBy && typedBy->kind == PictureKind::Number) {
+    places = std::min(places, typedBy->places);
+    negatives = typedBy->allowMinus;
+  }
+  const std::string max = detail::maxOfField(var.digits() - var.places() + places, places);
+  const std::string zero = places > 0 ? "0." + std::string(static_cast<std::size_t>(places), '0') : "0";
+  return std::string(places == 0 ? "whole numbers" : "numbers") + " from " + (negatives ? "-" + max : zero) +
+         " to " + max;
+}
+
+// Stores a number that was read from typed text (through `typedBy`, when
+// given), refusing what the variable cannot hold exactly.
+AcceptResult storeNumber(FieldRef& var, const Decimal& v, const Picture* typedBy = nullptr) {
   switch (var.type()) {
     case FieldType::Decimal:
       if (v.rounded(var.places()) != v) return refused(placesMessage(var.places()));
-      if (!fits(v, var.digits(), var.places())) {
-        const std::string max = detail::maxOfField(var.digits(), var.places());
-        return refused("The number is too large for this field, which holds numbers from -" + max + " to " + max +
-                       ".");
-      }
+      if (!fits(v, var.digits(), var.places()))
+        return refused("The number is too large for this field, which holds " + decimalRange(var, typedBy) + ".");
       var.setDecimal(v);
       return {};
     case FieldType::Byte:
@@ -720,7 +736,7 @@ AcceptResult accept(FieldRef& var, std::string_view typedUtf8, const Picture& p)
     case PictureKind::Number: {
       const auto v = parseNumber(typedUtf8, p, &message);
       if (!v) return refused(message);
-      return storeNumber(var, *v);
+      return storeNumber(var, *v, &p);
     }
     case PictureKind::Date: {
       const auto d = parseDay(typedUtf8, p, &message);

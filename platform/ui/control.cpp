@@ -246,11 +246,21 @@ int Control::position() const {
   return 0;
 }
 
+int Control::maxLength() const {
+  if (!textual() || !bound()) return 0;
+  const FieldRef& var = spec_.var;
+  if (picture_ && picture_->kind != PictureKind::String) return 0;
+  int most = var.isText() ? static_cast<int>(var.capacity()) : 0;
+  if (picture_ && (most == 0 || picture_->width < most)) most = picture_->width;
+  return most;
+}
+
 void Control::bind(FieldRef var, std::string_view picture) {
   if (!var.valid()) {
     unbind();
     return;
   }
+  const int limitBefore = maxLength();
   std::optional<Picture> pic;
   if (!picture.empty()) {
     pic = Picture::parse(picture);
@@ -264,14 +274,17 @@ void Control::bind(FieldRef var, std::string_view picture) {
   picture_ = std::move(pic);
   shown_.clear();
   showVariable(true);
+  if (maxLength() != limitBefore) changed(Prop::MaxLength);
 }
 
 void Control::unbind() {
+  const int limitBefore = maxLength();
   spec_.var = FieldRef();
   spec_.picture.clear();
   picture_.reset();
   shown_.clear();
   edited_ = false;
+  if (limitBefore != 0) changed(Prop::MaxLength);
 }
 
 bool Control::showVariable(bool force) {

@@ -132,6 +132,7 @@ enum class Prop : int {
   Icon = 26,
   PageRows = 27,
   TakesEnter = 28,
+  MaxLength = 29,  // read only: follows the bound variable (maxLength())
 };
 
 // A control as its window's description gives it. Every field is also the
@@ -265,6 +266,13 @@ class Control {
   const Picture* picture() const { return picture_ ? &*picture_ : nullptr; }
   // Whether the control holds input that has not reached its variable yet.
   bool edited() const { return edited_; }
+  // The most characters a control that takes typed text holds: what its
+  // variable stores (each character a byte of Latin-1), and no more than a
+  // string picture shows; 0 for no limit (numbers, dates and pictures that
+  // read what they store). Typing beyond it is cut at the limit
+  // (input::edit), so that what the control shows is what reaches the
+  // variable.
+  int maxLength() const;
 
   // --- lists ---
   const std::vector<ListColumn>& columns() const { return spec_.columns; }

@@ -1,11 +1,26 @@
 #include "platform/ui/input.h"
 
+#include <string>
+#include <string_view>
+
 #include "platform/ui/desktop.h"
 #include "platform/ui/window.h"
 
 namespace platform {
 
 namespace {
+
+// The first `most` characters of a UTF-8 text (all of it for 0): a control
+// takes no more characters than its variable holds.
+std::string_view firstCharacters(std::string_view utf8, int most) {
+  if (most <= 0) return utf8;
+  int seen = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (seen++ == most) return utf8.substr(0, i);
+  }
+  return utf8;
+}
 
 // One spelling of a mnemonic character: ASCII letters in upper case.
 std::uint32_t mnemonicKey(char32_t c) {
@@ -175,7 +190,7 @@ struct WindowInput {
     if (Status s = usable(w, number, c); s != Status::Ok) return s;
     if (!c->textual()) return Status::WrongKind;
     if (c->readOnly()) return Status::ReadOnly;
-    c->setEditText(std::string(text));
+    c->setEditText(std::string(firstCharacters(text, c->maxLength())));
     return Status::Ok;
   }
 
@@ -200,7 +215,7 @@ struct WindowInput {
     if (k.is(Key::Enter)) {
       if (f->kind() == ControlKind::Text) {
         if (f->readOnly()) return Status::ReadOnly;
-        f->setEditText(f->text() + "\n");
+        f->setEditText(std::string(firstCharacters(f->text() + "\n", f->maxLength())));
       } else if (f->textual()) {
         queue(w, Op::Deliver, EventKind::Accepted, f->number(), batch);
         if (!f->takesEnter()) pressDefault(w, batch);

@@ -43,7 +43,9 @@ Status focus(Window& w, int control);
 // that is shown, enabled and not marked skip; an option group is one stop.
 Status tab(Window& w, bool backwards = false);
 // The control's text is now `text` (UTF-8), as typed: an entry, text, spin
-// box or combo. Reaches the variable when the control is accepted.
+// box or combo; what goes beyond the control's maxLength() is cut, as the
+// desktop stops typing there. Reaches the variable when the control is
+// accepted.
 Status edit(Window& w, int control, std::string_view text);
 // A key pressed while the focused control has the focus: alert keys of the
 // window first; Tab; Alt and a character marked with '&' in a prompt's text

@@ -229,6 +229,7 @@ void Window::enqueue(Queued q, bool front) {
 
 // Takes a queued entry; returns whether it became the current event.
 bool Window::take(Queued q) {
+  currentBatch_ = q.batch;
   Control* c = q.event.control ? find(q.event.control) : nullptr;
   if ((q.event.control || q.op != Op::Deliver) && !c) return false;  // removed meanwhile
   switch (q.op) {
@@ -375,6 +376,10 @@ bool Window::writeBack(Control& c, int batch) {
   }
   c.showVariable(true);
   return true;
+}
+
+void Window::dropInput() {
+  if (inEvent_) dropBatch(currentBatch_);
 }
 
 void Window::dropBatch(int batch) {

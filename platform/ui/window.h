@@ -161,6 +161,11 @@ class Window {
   void select(int control);
   // The control that has the focus, 0 for none.
   int focus() const { return focus_; }
+  // Drops the rest of the user's input that the current event came with
+  // (the focus move and the button of a click that left an edited entry):
+  // a handler that refuses the event stops what the user did with it, as a
+  // text that does not read does. Nothing for an event the code posted.
+  void dropInput();
   // A timer in hundredths of a second; 0 stops it. A timer event waits in
   // the queue at most once.
   void setTimer(int centiseconds);
@@ -252,6 +257,7 @@ class Window {
 
   std::deque<Queued> queue_;
   Event current_;
+  int currentBatch_ = 0;  // the input the current event came with
   bool inEvent_ = false;
   bool loopEnded_ = false;
   bool waiting_ = false;

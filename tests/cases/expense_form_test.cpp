@@ -126,6 +126,50 @@ TEST_F(ExpenseFormTest, ThePickerCancelledTwiceSavesNothingAndARateOfZeroNeverCa
   EXPECT_THAT(expenses(entries().at(0)), ElementsAre("0.000", "120.00", "0.00", "0.00", "0.00"));
 }
 
+// Miles are whole: too many are refused with the range the entry takes.
+TEST_F(ExpenseFormTest, TooManyMilesAreRefusedWithTheWholeRangeOfTheEntry) {
+  insertEntry(cases::UpdateOTHER, A.number);
+  Window& w = added();
+  drv->answer(BtnOk);
+  drv->type(w, ox::HOU_MILEAGE, "100000");
+  ASSERT_EQ(drv->messages().size(), 1u);
+  EXPECT_EQ(drv->messages()[0].text,
+            "The number is too large for this field, which holds whole numbers from -99,999 to 99,999.");
+  EXPECT_EQ(w.focus(), ox::HOU_MILEAGE);
+  drv->type(w, ox::HOU_MILEAGE, "99999");
+  EXPECT_EQ(drv->messages().size(), 1u);
+  EXPECT_EQ(drv->text(w, ox::HOU_MILEAGE), "99,999");
+  drv->answer(BtnYes);
+  drv->click(w, ox::CANCEL);
+  EXPECT_FALSE(formOpen());
+}
+
+// A rate typed and OK pressed at once: leaving the rate asks the picker;
+// cancelled, the OK that came with it does not ask again.
+TEST_F(ExpenseFormTest, ARateNotDefinedTypedWithOkAtOnceOpensThePickerOnce) {
+  seedRates({{"0.485"}});
+  insertEntry(cases::UpdateOTHER, A.number);
+  Window& w = added();
+  drv->type(w, ox::HOU_BRIEFDESCRIPTIONSERVICES3, "Mileage");
+  drv->edit(w, ox::HOU_MILAGERATE, "0.450");  // typed, not left
+  drv->click(w, ox::OK);
+  ASSERT_TRUE(pickerOpen());
+  drv->close(picker());
+  EXPECT_FALSE(pickerOpen());
+  EXPECT_EQ(pickerCalls(), 1);
+  ASSERT_TRUE(formOpen());
+  EXPECT_EQ(w.focus(), ox::HOU_MILAGERATE);
+  EXPECT_EQ(drv->text(w, ox::HOU_MILAGERATE), "0.450");
+
+  // OK pressed again asks again; a rate picked there is saved.
+  drv->click(w, ox::OK);
+  ASSERT_TRUE(pickerOpen());
+  pick(1);
+  EXPECT_EQ(response, app::ResponseCompleted);
+  EXPECT_EQ(pickerCalls(), 2);
+  EXPECT_EQ(stored(entries().at(0), {dictionary::HOU_MILAGERATE}).at(0), "0.485");
+}
+
 // Another copy of the program renames the rate file's records away while
 // this one has the file open, so that reading it fails.
 void renameRates(const char* from, const char* to) {

@@ -60,7 +60,10 @@ class CaseWriter {
       EXPECT_EQ(s, DbStatus::Ok) << f->error().text;
     }
   }
-  std::int64_t add(const Case& c) {
+  // `fill`, when given, sets further fields through the setter it is given.
+  std::int64_t add(const Case& c,
+                   const std::function<void(const std::function<FieldRef(dictionary::CaseCloseSummaryField)>&)>&
+                       fill = {}) {
     platform::clearRecord(cases_.layout(), cases_.record());
     field(cases_, dictionary::CCS_CASENUMBER).setText(c.number);
     field(cases_, dictionary::CCS_CASENAME).setText(c.name);
@@ -72,6 +75,7 @@ class CaseWriter {
     field(cases_, dictionary::CCS_DEFENDANT).setText(c.defendant);
     field(cases_, dictionary::CCS_USPO).setText(c.uspo);
     field(cases_, dictionary::CCS_CHARGES).setText(c.charges);
+    if (fill) fill([this](dictionary::CaseCloseSummaryField f) { return field(cases_, f); });
     EXPECT_EQ(cases_.add(), DbStatus::Ok) << cases_.error().text;
     return cases_.position();
   }

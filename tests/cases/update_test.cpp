@@ -173,6 +173,50 @@ TEST_F(UpdateTest, InterimPaymentIsStoredCutToItsFieldAndChosenAgainWhenTheCaseR
   EXPECT_EQ(response, app::ResponseCompleted);
 }
 
+// Each option group shows the choice its field holds as the form opens,
+// whatever the request.
+TEST_F(UpdateTest, EveryOptionGroupShowsItsStoredChoiceInEveryMode) {
+  struct Group {
+    int option;
+    dictionary::CaseCloseSummaryField field;
+    const char* value;
+    int chosen;
+  };
+  const Group groups[] = {
+      {cf::CCS_TRIAL, dictionary::CCS_TRIAL, "2", 2},
+      {cf::CCS_CLAIMSTATUS, dictionary::CCS_CLAIMSTATUS, "Supplemental Payment", 3},
+      {cf::CCS_APPLY, dictionary::CCS_APPLY, "YES", 1},
+      {cf::CCS_PAID, dictionary::CCS_PAID, "NO", 2},
+      {cf::CCS_CONNECTION, dictionary::CCS_CONNECTION, "", 0},
+  };
+  auto store = [&groups] {
+    for (const Group& g : groups) dictionary::CCS(g.field).setText(g.value);
+  };
+  seed({{"CR-1", "US v. Doe", "100"}});
+  const struct {
+    std::uint8_t request;
+    const char* title;
+  } modes[] = {{app::RequestInsert, "Record Will Be Added"},
+               {app::RequestChange, "Record Will Be Changed"},
+               {app::RequestView, "View Record"}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.title);
+    if (m.request == app::RequestInsert) {
+      on([&] { callPrimed(store); });
+    } else {
+      on([&] {
+        load("CR-1");
+        store();
+        response = app::CallWithRequest(cases::UpdateCaseCloseSummary, m.request);
+      });
+    }
+    Window& w = form(m.title);
+    for (const Group& g : groups) EXPECT_EQ(w.control(g.option).selected(), g.chosen) << g.option;
+    drv->click(w, cf::CANCEL);  // nothing changed: no question
+    EXPECT_FALSE(formOpen());
+  }
+}
+
 TEST_F(UpdateTest, TheDispositionListOffersTheTwentyThreeCodesOfBox21) {
   seed({{"CR-1", "US v. Doe", "100"}});
   call(app::RequestChange, "CR-1");

@@ -62,6 +62,16 @@ class EntryWriter {
     }
     ASSERT_EQ(t.commit(), DbStatus::Ok);
   }
+  // Deletes entry `fn`, as another thread or another copy of the program
+  // would.
+  void remove(int fn) {
+    std::vector<platform::DbRow> rows;
+    ASSERT_EQ(file_.readPage(dictionary::HOU_KEYFN, platform::Direction::Forward, std::nullopt, 1,
+                             platform::KeyValue{std::int64_t{fn}}, rows),
+              DbStatus::Ok);
+    ASSERT_EQ(rows.size(), 1u) << fn;
+    ASSERT_EQ(file_.remove(rows.front().position), DbStatus::Ok) << file_.error().text;
+  }
   int count() {
     std::vector<platform::DbRow> rows;
     file_.readPage(dictionary::HOU_KEYFN, platform::Direction::Forward, std::nullopt, 1000000, std::nullopt, rows);

@@ -279,6 +279,11 @@ TEST_F(PictureTest, TypedNumbersAreReadByThePicture) {
           {"N-10.B", "37", "37", nullptr},
           {"N-10.B", "37.0", "37", nullptr},
           {"N-10.B", "37.5", nullptr, "whole number"},
+          // The range as the entry takes it: whole miles, or no negatives.
+          {"N-10.B", "100000", nullptr, "holds whole numbers from -99,999 to 99,999."},
+          {"N-10.B", "-100000", nullptr, "holds whole numbers from -99,999 to 99,999."},
+          {"n10.1", "100000.5", nullptr, "holds numbers from 0.0 to 99,999.9."},
+          {"n-10.2", "100000", nullptr, "holds numbers from -99,999.99 to 99,999.99."},
           {"N-7.1B", "-1000", "-1000", nullptr},
           {"N-7.1B", "-10000", nullptr, "smallest it shows is -9,999.9"},
       },

@@ -88,8 +88,12 @@ class Binding : public Ui {
       form.add(button(Ok, "&OK", true));
       form.add(button(Rename, "Rename"));
       form.open();
-      runLoop(form, log, [this](const Event& e) {
+      runLoop(form, log, [this, &form](const Event& e) {
         if (e.kind == EventKind::Accepted && e.control == Name) nameWhenAccepted = v.nameRef.text();
+        if (e.kind == EventKind::Accepted && e.control == Name && refuseName) {
+          form.dropInput();
+          return EventLevel::Skip;
+        }
         if (e.kind == EventKind::Accepted && e.control == Rename) v.nameRef.setText("Roe");
         return EventLevel::Continue;
       });
@@ -101,6 +105,7 @@ class Binding : public Ui {
   Log log;
   Window* w = nullptr;  // the form, once open
   std::string nameWhenAccepted;
+  bool refuseName = false;  // the handler refuses the accepted name
 };
 
 TEST_F(Binding, EntryWritesBackWhenLeftAndShowsTheValueByItsPicture) {
@@ -134,6 +139,72 @@ TEST_F(Binding, TextThatDoesNotReadAsThePictureIsRefusedWithAMessage) {
   drv.click(*w, Ok);
   EXPECT_EQ(shown(Rate), "$7.00");
   EXPECT_EQ(log, (Log{"Accepted 3", "Selected 20", "Accepted 20"}));
+}
+
+TEST_F(Binding, AHandlerThatRefusesAnAcceptedEntryDropsTheButtonClickedWithIt) {
+  refuseName = true;
+  drv.edit(*w, Name, "Smith");
+  log.clear();
+  drv.click(*w, Ok);
+  EXPECT_EQ(log, (Log{"Accepted 1"})) << "neither the focus move nor the button follow";
+  w->post(EventKind::Accepted, Ok);  // what the code posts is not the user's input
+  drv.settle();
+  EXPECT_EQ(log, (Log{"Accepted 1", "Accepted 20"}));
+  refuseName = false;
+  drv.edit(*w, Name, "Jones");
+  drv.click(*w, Ok);
+  EXPECT_EQ(log, (Log{"Accepted 1", "Accepted 20", "Accepted 1", "Selected 20", "Accepted 20"}));
+}
+
+// A control that takes typed text holds no more characters than its
+// variable (each a byte of Latin-1) and its string picture; typing beyond
+// is cut there.
+TEST_F(Ui, TypedTextStopsAtWhatTheVariableHolds) {
+  std::array<std::uint8_t, 20> name{};
+  std::array<std::uint8_t, 8> note{};
+  std::array<std::uint8_t, 6> rate{};
+  FieldRef nameRef(FieldType::String, name.data(), 20);
+  FieldRef noteRef(FieldType::CString, note.data(), 8);
+  FieldRef rateRef(FieldType::Decimal, rate.data(), 6, 11, 2);
+  nameRef.clear();
+  noteRef.clear();
+  rateRef.clear();
+  enum : int { Name = 1, Short = 2, Note = 3, Rate = 4, Free = 5 };
+  drv.start([&] {
+    Window form(windowSpec("LIMITS"));
+    form.add(bound(Name, ControlKind::Entry, nameRef, "s20"));
+    form.add(bound(Short, ControlKind::Entry, nameRef, "s5"));
+    form.add(bound(Note, ControlKind::Text, noteRef));
+    form.add(bound(Rate, ControlKind::Entry, rateRef, "N$-10.2B"));
+    form.add(ctl(Free, ControlKind::Text));
+    form.open();
+    while (form.accept()) form.endEvent(EventLevel::Continue);
+  });
+  Window& w = drv.window("LIMITS");
+  const std::string accents = "\xC3\xA9\xC3\xA8\xC3\xAA\xC3\xAB";  // four letters, eight bytes
+  const struct {
+    int control;
+    int most;
+    std::string typed, shown;
+  } cases[] = {
+      {Name, 20, std::string(18, 'x') + accents, std::string(18, 'x') + "\xC3\xA9\xC3\xA8"},
+      {Short, 5, "abcdefg", "abcde"},
+      {Note, 7, "ab" + accents + "cd", "ab" + accents + "c"},
+      {Rate, 0, "123456.78", "123456.78"},
+      {Free, 0, std::string(300, 'y'), std::string(300, 'y')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    EXPECT_EQ(w.control(c.control).maxLength(), c.most);
+    drv.edit(w, c.control, c.typed);
+    EXPECT_EQ(w.control(c.control).text(), c.shown);
+  }
+  // A new line at the limit adds nothing.
+  drv.focus(w, Note);
+  drv.press(w, KeyPress(Key::Enter));
+  EXPECT_EQ(w.control(Note).text(), "ab" + accents + "c");
+  drv.tab(w);
+  EXPECT_EQ(noteRef.text(), "ab\xE9\xE8\xEA\xEB" "c") << "what was shown, in Latin-1";
 }
 
 TEST_F(Binding, UnacceptedEditStaysUntilItsOwnVariableChanges) {
