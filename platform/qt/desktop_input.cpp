@@ -244,6 +244,9 @@ bool QtDesktop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowStateChange:
       if (top) stateChanged(*v);
       return false;
+    case QEvent::WindowActivate:
+      if (top && !v->sub) frontChanged();
+      return false;
     case QEvent::ShortcutOverride: {
       // Alert keys reach the window even where a widget or a shortcut
       // would take them.

@@ -85,6 +85,7 @@ void QtDesktop::buildWindow(WindowView& v) {
     }
     frameId_ = w.id();
     bindWidget(mdi->viewport(), w.id(), 0);
+    QObject::connect(mdi, &QMdiArea::subWindowActivated, this, [this] { frontChanged(); });
   } else if (w.kind() == WindowKind::Child && frame && frame->mdi) {
     auto* client = new ClientArea;
     auto* sub = new SubWindow;
@@ -257,34 +258,6 @@ void QtDesktop::centre(WindowView& v) {
   v.window->setPosition(v.du.fromX(at.x()), v.du.fromY(at.y()));
 }
 
-bool QtDesktop::hasFront(WindowView& v) const {
-  QWidget* active = QApplication::activeWindow();
-  if (QMdiSubWindow* sub = v.sub)
-    return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub && (!active || active == sub->window());
-  return !active || active == v.top;
-}
-
-void QtDesktop::bringForward(int thread) {
-  auto it = openOrder_.find(thread);
-  if (it == openOrder_.end() || it->second.empty()) return;
-  WindowView* v = view(it->second.back());
-  if (!v || !v->top || !v->opened) return;
-  Sync sync(*this);
-  if (QMdiSubWindow* sub = v->sub) {
-    if (QMainWindow* main = frameWidget()) {
-      main->raise();
-      main->activateWindow();
-    }
-    if (QMdiArea* mdi = sub->mdiArea()) mdi->setActiveSubWindow(sub);
-  } else {
-    v->top->raise();
-    v->top->activateWindow();
-  }
-  ControlView* cv = v->window->focus() ? controlView(*v, v->window->focus()) : nullptr;
-  if (QWidget* target = cv ? cv->widget.data() : nullptr; target && target->isEnabled())
-    target->setFocus(Qt::OtherFocusReason);
-}
-
 void QtDesktop::windowClosed(Window& w) {
   Sync sync(*this);
   std::vector<int>& open = openOrder_[w.thread()];
@@ -294,13 +267,13 @@ void QtDesktop::windowClosed(Window& w) {
   const bool hadFront = hasFront(*v);
   v->opened = false;
   v->top->hide();
-  // The window that opened it (its thread's top window now) gets the front
-  // and the keys back once the thread's windows take input again; left to
-  // the toolkit or the window manager, they would go to whatever window it
-  // picks, a waiting one of the same thread included.
+  // The window under it gets the front and the keys once the thread's
+  // windows take input again; left to the toolkit or the window manager,
+  // they would go to whatever window it picks, a waiting one included.
   if (hadFront) {
     const int thread = w.thread();
-    QTimer::singleShot(0, this, [this, thread] { bringForward(thread); });
+    const bool child = v->sub != nullptr;
+    QTimer::singleShot(0, this, [this, thread, child] { frontAfterClose(thread, child); });
   }
 }
 
