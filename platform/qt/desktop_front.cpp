@@ -112,7 +112,31 @@ QtDesktop::WindowView* QtDesktop::activeView() const {
 
 void QtDesktop::checkFront() {
   WindowView* v = activeView();
-  if (v && v->opened && waits(*v)) bringForward(v->window->thread());
+  if (!v || !v->opened) return;
+  // A window of its own at the end of its chain can keep the front while
+  // the frame's area restacked the children behind it (the frame was
+  // clicked): they are put back in their order.
+  const int thread = v->window->thread();
+  if (waits(*v) || (!v->sub && !v->main && !childrenInOrder(thread))) bringForward(thread);
+}
+
+bool QtDesktop::childrenInOrder(int thread) const {
+  auto it = openOrder_.find(thread);
+  QMdiArea* mdi = mdiArea();
+  if (it == openOrder_.end() || !mdi) return true;
+  std::vector<QMdiSubWindow*> chain;
+  for (int id : it->second) {
+    WindowView* v = view(id);
+    QMdiSubWindow* sub = v && v->opened ? v->sub.data() : nullptr;
+    if (sub && sub->isVisible()) chain.push_back(sub);
+  }
+  if (chain.empty()) return true;
+  if (mdi->currentSubWindow() != chain.back()) return false;
+  // The chain's children in the area's stacking order, lowest first.
+  std::vector<QMdiSubWindow*> stacked;
+  for (QMdiSubWindow* s : mdi->subWindowList(QMdiArea::StackingOrder))
+    if (std::find(chain.begin(), chain.end(), s) != chain.end()) stacked.push_back(s);
+  return stacked == chain;
 }
 
 void QtDesktop::frontAfterClose(int thread, bool child) {

@@ -152,6 +152,8 @@ void QtDesktop::windowOpened(Window& w) {
   v->caller = open.empty() ? 0 : open.back();
   open.push_back(w.id());
   v->opened = true;
+  v->wanted = w.rect();
+  v->keepReachable = true;
   restack(*v);
   applyStates(*v);
   applyGeometry(*v);
@@ -255,7 +257,9 @@ void QtDesktop::centre(WindowView& v) {
   // The model takes the position at once, while the window opens, so that
   // whatever places the window after its opening (a saved placement) has
   // the last word.
-  v.window->setPosition(v.du.fromX(at.x()), v.du.fromY(at.y()));
+  v.wanted.x = v.du.fromX(at.x());
+  v.wanted.y = v.du.fromY(at.y());
+  v.window->setPosition(v.wanted.x, v.wanted.y);
 }
 
 void QtDesktop::windowClosed(Window& w) {
@@ -354,23 +358,39 @@ void QtDesktop::applyGeometry(WindowView& v) {
   Window& w = *v.window;
   if (w.maximized() || w.minimized()) return;  // the normal placement is kept for the restore
   const Rect r = w.rect();
-  const Rect shown = shownRect(v);
-  const QPoint pos(v.du.toX(r.x), v.du.toY(r.y));
-  const QSize size = v.du.toPixels(r.width, r.height);
-  if (shown.width != r.width || shown.height != r.height || !v.opened) {
-    if (v.client) v.client->setDesignSize(size);
+  if (!v.opened) {
+    showPlacement(v, QPoint(v.du.toX(r.x), v.du.toY(r.y)), v.du.toPixels(r.width, r.height));
+    return;
+  }
+  // A placement the model has and the widgets do not show is the program's
+  // (the user's moves and resizes reach the model from the widgets).
+  if (r != shownRect(v)) {
+    v.wanted = r;
+    v.keepReachable = true;
+  }
+  if (v.keepReachable) placeReachable(v);
+}
+
+void QtDesktop::showPlacement(WindowView& v, QPoint pos, QSize size) {
+  Window& w = *v.window;
+  QWidget* top = v.top;
+  ClientArea* client = v.client;
+  if (!top) return;
+  const QSize has = client ? client->size() : top->size();
+  if (has != size || !v.opened) {
+    if (client) client->setDesignSize(size);
     QSize outer = size;
     if (QMdiSubWindow* sub = v.sub) outer = sub->sizeHint().expandedTo(sub->minimumSizeHint());
     if (w.resizable() || v.main) {
-      v.top->setMinimumSize(0, 0);
-      v.top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      v.top->resize(outer);
+      top->setMinimumSize(0, 0);
+      top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      top->resize(outer);
     } else {
-      v.top->setFixedSize(outer);
+      top->setFixedSize(outer);
     }
-    if (v.sub && v.client) v.client->resize(size);
+    if (v.sub && client) client->resize(size);
   }
-  if (shown.x != r.x || shown.y != r.y || !v.opened) v.top->move(pos);
+  if (top->pos() != pos || !v.opened) top->move(pos);
 }
 
 void QtDesktop::applyWindowState(WindowView& v) {
