@@ -48,10 +48,11 @@
 //
 // One file per concern: desktop_qt.cpp (set-up and the widgets' lookup),
 // desktop_windows.cpp (windows), desktop_front.cpp (which window has the
-// front), desktop_reach.cpp (placements kept reachable), desktop_build.cpp (a control's widget),
-// desktop_controls.cpp (a control's state on its widget), desktop_input.cpp
-// (the user's keyboard, mouse, moves and resizes), desktop_actions.cpp (the
-// standard actions); desktop_views.h holds what they share.
+// front), desktop_reach.cpp (placements kept reachable), desktop_build.cpp
+// (a control's widget), desktop_controls.cpp (a control's state on its
+// widget), desktop_input.cpp (the user's keyboard, mouse, moves and
+// resizes), desktop_actions.cpp (the standard actions); desktop_views.h
+// holds what they share.
 
 #include <QObject>
 #include <QPoint>
