@@ -105,9 +105,13 @@ TEST_F(Placements, WindowsSavedOnALargerScreenOpenWhollyReachable) {
 
     EXPECT_EQ(frame->maximized(), left.maximized);
     if (!left.maximized) {
-      waitFor([&] { return screen.contains(main()->geometry()); });
-      EXPECT_TRUE(screen.contains(main()->geometry()))
-          << main()->x() << "," << main()->y() << " " << main()->width() << "x" << main()->height();
+      // Larger than the screen: as large as the screen, on it.
+      auto onScreen = [&] {
+        return screen.contains(main()->geometry()) && main()->frameGeometry().size() == screen.size();
+      };
+      waitFor(onScreen);
+      EXPECT_TRUE(onScreen()) << main()->x() << "," << main()->y() << " " << main()->width() << "x"
+                              << main()->height();
     }
     // The case list, opened with the frame.
     waitFor([&] { return reachable(*list); });
