@@ -11,7 +11,8 @@
 // model has the focus on. When the window the user works in closes, the
 // front goes to the chain of the window that was under it: its own caller
 // when its thread has windows left, otherwise the topmost child of the
-// frame's area (or the frame).
+// frame's area (or the frame); a window manager that drops that activation
+// is asked again while no window of the program is active.
 
 #include <QApplication>
 #include <QMainWindow>
