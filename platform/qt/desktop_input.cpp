@@ -194,15 +194,10 @@ void QtDesktop::listScrollBar(int windowId, int list, int action) {
 
 void QtDesktop::placementChanged(WindowView& v) {
   if (syncing_ || !v.opened || !v.top) return;
-  Window& w = *v.window;
-  if (!w.isOpen() || w.maximized() || w.minimized() || v.top->isMaximized() || v.top->isMinimized()) return;
-  const Rect shown = shownRect(v);
-  const Rect r = w.rect();
-  const int id = v.id;
-  if (shown.x != r.x || shown.y != r.y)
-    user(id, 0, [shown](Window& win) { return input::moveWindow(win, shown.x, shown.y); });
-  if ((shown.width != r.width || shown.height != r.height) && w.resizable())
-    user(id, 0, [shown](Window& win) { return input::resizeWindow(win, shown.width, shown.height); });
+  // Moved or sized by the user (or his window manager): his placement
+  // stands as he left it.
+  if (shownRect(v) != v.window->rect()) v.keepReachable = false;
+  tellPlacement(v.id);
 }
 
 void QtDesktop::stateChanged(WindowView& v) {
@@ -238,11 +233,15 @@ bool QtDesktop::eventFilter(QObject* watched, QEvent* event) {
       if (top) placementChanged(*v);
       return false;
     case QEvent::Resize:
+      if (v->mdi && widget == v->mdi->viewport()) areaChanged();
       if (top || widget == v->client) placementChanged(*v);
       else if (cv && cv->control->kind() == ControlKind::List && !syncing_) reportPageRows(*cv);
       return false;
     case QEvent::WindowStateChange:
       if (top) stateChanged(*v);
+      return false;
+    case QEvent::WindowActivate:
+      if (top && !v->sub) frontChanged();
       return false;
     case QEvent::ShortcutOverride: {
       // Alert keys reach the window even where a widget or a shortcut

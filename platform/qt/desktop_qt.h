@@ -14,9 +14,17 @@
 //     window manager maps it once, where it belongs. A window without a
 //     caption has no title bar. A maximized frame that no window manager
 //     maximizes takes the screen's available area itself.
-//   - When the window the user works in closes, its thread's top window
-//     (the one that called it) gets the front and the focus back, on the
-//     control the model has the focus on.
+//   - A placement the program gives (designed, centred or restored) is
+//     shown wholly reachable: a child moved into the frame's client area,
+//     the frame and the windows of their own onto the screen, each made
+//     smaller only where it is larger than that area (desktop_reach.cpp).
+//   - The windows of one thread form a chain, each waiting for the one it
+//     called; a waiting window never stays in front of the window it waits
+//     for: activated, its chain comes forward, the chain's last window
+//     active with the focus on the control the model has the focus on. When
+//     the window the user works in closes, the front goes to the window
+//     that was under it (its caller when its thread has one), and from a
+//     waiting window to the last window of its chain.
 //   - Modality is the model's: of one thread's open windows only the newest
 //     takes input, so the client areas of the others are disabled. The
 //     frame's own widget is never disabled (that would disable every MDI
@@ -39,13 +47,18 @@
 //     are deleted later (deleteLater), never under a running event handler.
 //
 // One file per concern: desktop_qt.cpp (set-up and the widgets' lookup),
-// desktop_windows.cpp (windows), desktop_build.cpp (a control's widget),
-// desktop_controls.cpp (a control's state on its widget), desktop_input.cpp
-// (the user's keyboard, mouse, moves and resizes), desktop_actions.cpp (the
-// standard actions); desktop_views.h holds what they share.
+// desktop_windows.cpp (windows), desktop_front.cpp (which window has the
+// front), desktop_reach.cpp (placements kept reachable), desktop_build.cpp
+// (a control's widget), desktop_controls.cpp (a control's state on its
+// widget), desktop_input.cpp (the user's keyboard, mouse, moves and
+// resizes), desktop_actions.cpp (the standard actions); desktop_views.h
+// holds what they share.
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <functional>
 #include <map>
 #include <memory>
@@ -139,6 +152,23 @@ class QtDesktop : public QObject, private DesktopObserver {
   void applyInputOfThread(int thread);
   void showWaitCursor(WindowView& v, bool on);
   void applyGeometry(WindowView& v);
+  // The window's widgets at that position (the top-left of its frame) with
+  // a client area of that size, in pixels.
+  void showPlacement(WindowView& v, QPoint pos, QSize size);
+  // --- reachable placements (desktop_reach.cpp) ---
+  // The placement the program gave, moved into the area that shows the
+  // window and made smaller only where it is larger than that area.
+  void placeReachable(WindowView& v);
+  // The frame's client area for a child, the screen's available area for
+  // the others; in the coordinates of the window's position.
+  QRect reachableArea(const WindowView& v, const QRect& wanted) const;
+  // What the window adds around its client area: title bar and borders.
+  QSize decoration(WindowView& v, QSize client) const;
+  // The frame's area changed size: its children placed by the program are
+  // placed again.
+  void areaChanged();
+  // The model takes the placement the widgets show.
+  void tellPlacement(int windowId);
   void applyWindowState(WindowView& v);
   void syncRadios(WindowView& v, Control& option);
   void syncListSelection(ControlView& cv);
@@ -152,12 +182,31 @@ class QtDesktop : public QObject, private DesktopObserver {
   // screen's available area.
   void fillScreen(int windowId, int tries);
   void centre(WindowView& v);
+  // --- the front (desktop_front.cpp) ---
   // Whether the window is the one the user works in: the active window, or
   // the frame's active child.
   bool hasFront(WindowView& v) const;
-  // The thread's top window to the front, with the focus on the control the
-  // model has it on.
+  // Whether the window waits for a window its thread opened after it.
+  bool waits(const WindowView& v) const;
+  // The thread's chain of open windows to the front, in its order, its last
+  // window active with the focus on the control the model has it on.
   void bringForward(int thread);
+  // A window was activated: checked once the event loop has done its part.
+  void frontChanged();
+  void checkFront();
+  // The thread's children stand in the frame's area in its chain's order,
+  // the last one current.
+  bool childrenInOrder(int thread) const;
+  // The window the user works in as the toolkit has it: the active window,
+  // or the frame's active (or current) child when the frame is active.
+  WindowView* activeView() const;
+  // The window that had the front closed: the front goes to its thread's
+  // chain, or to the window that was under it.
+  void frontAfterClose(int thread, bool child);
+  // The thread whose chain gets the front when a window of `thread` closes;
+  // 0 for none.
+  int frontUnder(int thread, bool child) const;
+  void keepFront(int thread, int tries);
   void destroyView(int windowId);
   bool threadBlocked(int thread) const;
 
@@ -185,6 +234,8 @@ class QtDesktop : public QObject, private DesktopObserver {
   std::map<int, int> blocked_;                 // per thread: desktop dialogs open on it
   int frameId_ = 0;
   int syncing_ = 0;
+  bool frontCheck_ = false;  // a check of the front is queued
+  bool areaCheck_ = false;   // the children are to be placed again
   // The widget a click is giving the focus, while the model takes that in:
   // its text is not selected (giveFocus).
   QWidget* clicked_ = nullptr;

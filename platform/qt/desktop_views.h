@@ -64,6 +64,11 @@ struct QtDesktop::WindowView {
   std::vector<int> order;  // control numbers in the order added
   int caller = 0;
   bool opened = false;
+  // The placement the program gave the window (its description's, centred
+  // or restored), kept wholly reachable until the user moves or sizes the
+  // window himself (desktop_reach.cpp).
+  Rect wanted;
+  bool keepReachable = false;
 };
 
 struct QtDesktop::Sync {

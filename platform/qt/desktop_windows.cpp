@@ -86,6 +86,7 @@ void QtDesktop::buildWindow(WindowView& v) {
     }
     frameId_ = w.id();
     bindWidget(mdi->viewport(), w.id(), 0);
+    QObject::connect(mdi, &QMdiArea::subWindowActivated, this, [this] { frontChanged(); });
   } else if (w.kind() == WindowKind::Child && frame && frame->mdi) {
     auto* client = new ClientArea;
     auto* sub = new SubWindow;
@@ -158,6 +159,8 @@ void QtDesktop::windowOpened(Window& w) {
   v->caller = open.empty() ? 0 : open.back();
   open.push_back(w.id());
   v->opened = true;
+  v->wanted = w.rect();
+  v->keepReachable = true;
   restack(*v);
   applyStates(*v);
   applyGeometry(*v);
@@ -261,35 +264,9 @@ void QtDesktop::centre(WindowView& v) {
   // The model takes the position at once, while the window opens, so that
   // whatever places the window after its opening (a saved placement) has
   // the last word.
-  v.window->setPosition(v.du.fromX(at.x()), v.du.fromY(at.y()));
-}
-
-bool QtDesktop::hasFront(WindowView& v) const {
-  QWidget* active = QApplication::activeWindow();
-  if (QMdiSubWindow* sub = v.sub)
-    return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub && (!active || active == sub->window());
-  return !active || active == v.top;
-}
-
-void QtDesktop::bringForward(int thread) {
-  auto it = openOrder_.find(thread);
-  if (it == openOrder_.end() || it->second.empty()) return;
-  WindowView* v = view(it->second.back());
-  if (!v || !v->top || !v->opened) return;
-  Sync sync(*this);
-  if (QMdiSubWindow* sub = v->sub) {
-    if (QMainWindow* main = frameWidget()) {
-      main->raise();
-      main->activateWindow();
-    }
-    if (QMdiArea* mdi = sub->mdiArea()) mdi->setActiveSubWindow(sub);
-  } else {
-    v->top->raise();
-    v->top->activateWindow();
-  }
-  ControlView* cv = v->window->focus() ? controlView(*v, v->window->focus()) : nullptr;
-  if (QWidget* target = cv ? cv->widget.data() : nullptr; target && target->isEnabled())
-    target->setFocus(Qt::OtherFocusReason);
+  v.wanted.x = v.du.fromX(at.x());
+  v.wanted.y = v.du.fromY(at.y());
+  v.window->setPosition(v.wanted.x, v.wanted.y);
 }
 
 void QtDesktop::windowClosed(Window& w) {
@@ -301,13 +278,13 @@ void QtDesktop::windowClosed(Window& w) {
   const bool hadFront = hasFront(*v);
   v->opened = false;
   v->top->hide();
-  // The window that opened it (its thread's top window now) gets the front
-  // and the keys back once the thread's windows take input again; left to
-  // the toolkit or the window manager, they would go to whatever window it
-  // picks, a waiting one of the same thread included.
+  // The window under it gets the front and the keys once the thread's
+  // windows take input again; left to the toolkit or the window manager,
+  // they would go to whatever window it picks, a waiting one included.
   if (hadFront) {
     const int thread = w.thread();
-    QTimer::singleShot(0, this, [this, thread] { bringForward(thread); });
+    const bool child = v->sub != nullptr;
+    QTimer::singleShot(0, this, [this, thread, child] { frontAfterClose(thread, child); });
   }
 }
 
@@ -388,23 +365,39 @@ void QtDesktop::applyGeometry(WindowView& v) {
   Window& w = *v.window;
   if (w.maximized() || w.minimized()) return;  // the normal placement is kept for the restore
   const Rect r = w.rect();
-  const Rect shown = shownRect(v);
-  const QPoint pos(v.du.toX(r.x), v.du.toY(r.y));
-  const QSize size = v.du.toPixels(r.width, r.height);
-  if (shown.width != r.width || shown.height != r.height || !v.opened) {
-    if (v.client) v.client->setDesignSize(size);
+  if (!v.opened) {
+    showPlacement(v, QPoint(v.du.toX(r.x), v.du.toY(r.y)), v.du.toPixels(r.width, r.height));
+    return;
+  }
+  // A placement the model has and the widgets do not show is the program's
+  // (the user's moves and resizes reach the model from the widgets).
+  if (r != shownRect(v)) {
+    v.wanted = r;
+    v.keepReachable = true;
+  }
+  if (v.keepReachable) placeReachable(v);
+}
+
+void QtDesktop::showPlacement(WindowView& v, QPoint pos, QSize size) {
+  Window& w = *v.window;
+  QWidget* top = v.top;
+  ClientArea* client = v.client;
+  if (!top) return;
+  const QSize has = client ? client->size() : top->size();
+  if (has != size || !v.opened) {
+    if (client) client->setDesignSize(size);
     QSize outer = size;
     if (QMdiSubWindow* sub = v.sub) outer = sub->sizeHint().expandedTo(sub->minimumSizeHint());
     if (w.resizable() || v.main) {
-      v.top->setMinimumSize(0, 0);
-      v.top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      v.top->resize(outer);
+      top->setMinimumSize(0, 0);
+      top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      top->resize(outer);
     } else {
-      v.top->setFixedSize(outer);
+      top->setFixedSize(outer);
     }
-    if (v.sub && v.client) v.client->resize(size);
+    if (v.sub && client) client->resize(size);
   }
-  if (shown.x != r.x || shown.y != r.y || !v.opened) v.top->move(pos);
+  if (top->pos() != pos || !v.opened) top->move(pos);
 }
 
 void QtDesktop::applyWindowState(WindowView& v) {

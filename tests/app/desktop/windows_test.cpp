@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
+#include <algorithm>
 
 #include "cases/browse_case_close_summary.h"
 #include "cases/options.h"
@@ -58,7 +59,10 @@ TEST_F(CaseFormWindows, TheFormAndBox21ReopenWhereTheyWereLeft) {
   Window* form = &newCase();
   const platform::qt::DialogUnits du = desk->units(*form);
   const QPoint centred = sub(*form)->pos();
-  const QPoint moved = centred + QPoint(30, 20);
+  // Moved within the frame's area (a placement partly outside it reopens
+  // moved in).
+  const int room = desk->mdiArea()->viewport()->width() - sub(*form)->frameGeometry().right() - 1;
+  const QPoint moved = centred + QPoint(std::clamp(30, -centred.x(), room), 20);
   sub(*form)->move(moved);
   ASSERT_TRUE(waitFor([&] { return form->rect().x == du.fromX(moved.x()); }));
   click(*form, cf::CANCEL);
@@ -73,7 +77,12 @@ TEST_F(CaseFormWindows, TheFormAndBox21ReopenWhereTheyWereLeft) {
   Window* box = &box21(*form);
   QWidget* top = desk->windowWidget(*box);
   const platform::qt::DialogUnits boxDu = desk->units(*box);
-  const QPoint boxMoved = top->pos() + QPoint(70, -30);
+  // Moved and made larger on the screen (a placement partly off it
+  // reopens moved in).
+  const QRect screen = top->screen()->availableGeometry();
+  const QRect was = top->frameGeometry();
+  const QPoint boxMoved = top->pos() + QPoint(std::clamp(70, screen.left() - was.left(), screen.right() - was.right() - 90),
+                                              std::clamp(-30, screen.top() - was.top(), screen.bottom() - was.bottom() - 60));
   const QSize boxSize = desk->clientWidget(*box)->size() + QSize(90, 60);
   top->move(boxMoved);
   top->resize(top->size() + QSize(90, 60));
@@ -209,11 +218,18 @@ TEST_F(CaseFormWindows, TheFrameFillsTheScreenAndAFormLargerThanItsAreaCanBeScro
   waitFor([&] { return main()->frameGeometry() == screen->availableGeometry(); });
   EXPECT_EQ(main()->frameGeometry(), screen->availableGeometry());
 
-  // Restored to its designed size, the frame's area is smaller than the
-  // form; the area scrolls to the form's buttons.
+  // Restored to its designed size (as much of it as the screen holds), the
+  // frame's area is smaller than the form; the area scrolls to the form's
+  // buttons.
   main()->showNormal();
   const QSize designed = desk->units(*frame).toPixels(frame->rect().width, frame->rect().height);
-  ASSERT_TRUE(waitFor([&] { return !frame->maximized() && main()->size() == designed; }));
+  const QRect onScreen = screen->availableGeometry();
+  auto restored = [&] {
+    const QSize around = main()->frameGeometry().size() - main()->size();
+    return !frame->maximized() && onScreen.contains(main()->geometry()) &&
+           main()->size() == designed.boundedTo(onScreen.size() - around);
+  };
+  ASSERT_TRUE(waitFor(restored)) << main()->width() << "x" << main()->height();
   Window& form = newCase();
   QMdiArea* mdi = desk->mdiArea();
   QWidget* ok = widget(form, cf::OK);
