@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/describe.h"
-#include "app/frame/procedure_window.h"
+#include "frame/procedure_window.h"
 #include "platform/os/services.h"
 #include "platform/os/text_limits.h"
 #include "platform/types/latin1.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "app/describe.h"
-#include "app/frame/globals.h"
-#include "app/frame/procedure_window.h"
-#include "app/frame/program.h"
+#include "frame/globals.h"
+#include "frame/procedure_window.h"
+#include "frame/program.h"
 #include "app/help_windows.h"
 #include "app/password_windows.h"
 #include "cases/browse_case_close_summary.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/describe.h"
-#include "app/frame/globals.h"
-#include "app/frame/procedure_window.h"
-#include "app/frame/thread_state.h"
+#include "frame/globals.h"
+#include "frame/procedure_window.h"
+#include "frame/thread_state.h"
 #include "app/password.h"
 #include "platform/types/halt.h"
 #include "platform/types/picture.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "app/frame/globals.h"
-#include "app/frame/procedure_window.h"
-#include "app/frame/thread_state.h"
+#include "frame/globals.h"
+#include "frame/procedure_window.h"
+#include "frame/thread_state.h"
 #include "cases/browse_manager.h"
 #include "cases/list_window.h"
 #include "cases/locators.h"

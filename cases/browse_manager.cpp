@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/frame/thread_state.h"
+#include "frame/thread_state.h"
 #include "cases/locators.h"
 #include "platform/lib/step_managers.h"
 #include "platform/lib/error_manager.h"

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/procedure_window.h"
-#include "app/frame/thread_state.h"
+#include "frame/procedure_window.h"
+#include "frame/thread_state.h"
 #include "cases/browse_manager.h"
 #include "cases/list_window.h"
 #include "cases/select_case_close_summary.h"

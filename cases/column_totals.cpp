@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/frame/globals.h"
+#include "frame/globals.h"
 #include "dictionary/dictionary.h"
 #include "platform/types/decimal.h"
 #include "platform/types/picture.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "app/frame/thread_state.h"
+#include "frame/thread_state.h"
 #include "platform/fiber/fiber_local.h"
 #include "platform/lib/error_manager.h"
 #include "platform/lib/messages.h"

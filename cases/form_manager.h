@@ -60,7 +60,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/procedure_window.h"
+#include "frame/procedure_window.h"
 #include "platform/db/file.h"
 #include "platform/lib/file_manager.h"
 #include "platform/lib/file_relations.h"

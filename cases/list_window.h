@@ -11,7 +11,7 @@
 
 #include <utility>
 
-#include "app/frame/procedure_window.h"
+#include "frame/procedure_window.h"
 #include "platform/db/file.h"
 #include "platform/lib/list_view.h"
 #include "platform/lib/window_fitter.h"

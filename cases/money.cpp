@@ -1,6 +1,6 @@
 #include "cases/money.h"
 
-#include "app/frame/procedure_window.h"
+#include "frame/procedure_window.h"
 #include "cases/browse_manager.h"
 #include "cases/column_totals.h"
 #include "cases/list_window.h"

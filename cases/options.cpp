@@ -1,7 +1,7 @@
 #include "cases/options.h"
 
-#include "app/frame/procedure_window.h"
-#include "app/frame/thread_state.h"
+#include "frame/procedure_window.h"
+#include "frame/thread_state.h"
 #include "platform/lib/window_fitter.h"
 #include "platform/ui/describe.h"
 #include "platform/ui/window.h"

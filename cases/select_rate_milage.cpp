@@ -1,7 +1,7 @@
 #include "cases/select_rate_milage.h"
 
-#include "app/frame/procedure_window.h"
-#include "app/frame/thread_state.h"
+#include "frame/procedure_window.h"
+#include "frame/thread_state.h"
 #include "cases/browse_manager.h"
 #include "cases/list_window.h"
 #include "cases/rate_orders.h"

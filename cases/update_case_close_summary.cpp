@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame/thread_state.h"
+#include "frame/thread_state.h"
 #include "cases/form_manager.h"
 #include "cases/options.h"
 #include "cases/select_date.h"

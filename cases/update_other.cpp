@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/frame/globals.h"
-#include "app/frame/procedure_window.h"
-#include "app/frame/thread_state.h"
+#include "frame/globals.h"
+#include "frame/procedure_window.h"
+#include "frame/thread_state.h"
 #include "cases/browse_manager.h"
 #include "cases/entry_form.h"
 #include "cases/select_rate_milage.h"

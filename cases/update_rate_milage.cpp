@@ -1,6 +1,6 @@
 #include "cases/update_rate_milage.h"
 
-#include "app/frame/thread_state.h"
+#include "frame/thread_state.h"
 #include "cases/form_manager.h"
 #include "cases/rate_windows.h"
 #include "dictionary/dictionary.h"

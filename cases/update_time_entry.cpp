@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/frame/procedure_window.h"
+#include "frame/procedure_window.h"
 #include "cases/entry_form.h"
 #include "dictionary/dictionary.h"
 #include "platform/lib/window_fitter.h"

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "app/frame/procedure_window.h"
+#include "frame/procedure_window.h"
 #include "cases/form_manager.h"
 #include "cases/totals_windows.h"
 #include "dictionary/dictionary.h"

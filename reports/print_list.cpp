@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "app/frame/procedure_window.h"
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/procedure_window.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "platform/types/latin1.h"
 #include "platform/ui/describe.h"
 #include "platform/ui/window.h"

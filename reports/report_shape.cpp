@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/frame/globals.h"
-#include "app/frame/placement.h"
-#include "app/frame/thread_state.h"
+#include "frame/globals.h"
+#include "frame/placement.h"
+#include "frame/thread_state.h"
 #include "platform/report/progress_window.h"
 #include "platform/types/clock.h"
 #include "platform/types/latin1.h"

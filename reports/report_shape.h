@@ -36,7 +36,7 @@
 // After a run the caller's buffers, positions and use counts of the files
 // are what they were.
 //
-// ReportSetup, in this order (the window frame, app/frame/
+// ReportSetup, in this order (the window frame, frame/
 // procedure_window.h, does the name, the request bytes and the placement):
 //    1. the procedure's name goes on the thread's error manager; the
 //       request is taken from ThreadRequest;
@@ -80,7 +80,7 @@
 #include <optional>
 #include <string>
 
-#include "app/frame/procedure_window.h"
+#include "frame/procedure_window.h"
 #include "dictionary/thread_data.h"
 #include "platform/lib/step_managers.h"
 #include "platform/report/preview.h"

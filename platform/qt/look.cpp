@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <QPalette>
 
-#include "platform/qt/fonts.h"
+#include "platform/fonts/fonts.h"
 
 namespace platform::qt {
 namespace {
@@ -57,7 +57,7 @@ QColor toQColor(Color c) {
 
 QFont toQFont(const Font& f, const QFont& base) {
   QFont q = base;
-  if (!f.face.empty()) q.setFamily(QString::fromStdString(installedFamily(f.face)));
+  if (!f.face.empty()) q.setFamily(QString::fromStdString(fonts::installedFamily(f.face)));
   if (f.size > 0) q.setPointSize(f.size);
   if (f.bold) q.setBold(true);
   if (f.italic) q.setItalic(true);
@@ -66,8 +66,8 @@ QFont toQFont(const Font& f, const QFont& base) {
 
 QFont windowFont(const Font& f) {
   QFont q = QApplication::font();
-  q.setFamily(QString::fromStdString(installedFamily(f.face.empty() ? DefaultFace : f.face)));
-  q.setPointSize(f.size > 0 ? f.size : DefaultPointSize);
+  q.setFamily(QString::fromStdString(fonts::installedFamily(f.face.empty() ? fonts::DefaultFace : f.face)));
+  q.setPointSize(f.size > 0 ? f.size : fonts::DefaultPointSize);
   q.setBold(f.bold);
   q.setItalic(f.italic);
   return q;

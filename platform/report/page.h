@@ -26,7 +26,7 @@ inline constexpr int Margin = 250;
 inline constexpr Color Black = rgb(0, 0, 0);
 inline constexpr Color White = rgb(0xFF, 0xFF, 0xFF);
 
-// A face as the report descriptions name it (platform/qt/fonts.h finds the
+// A face as the report descriptions name it (platform/fonts/fonts.h finds the
 // installed family), in whole points.
 struct ReportFont {
   std::string face = "Arial";

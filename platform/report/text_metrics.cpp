@@ -8,7 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/qt/fonts.h"
+#include "platform/fonts/fonts.h"
 
 namespace platform::report {
 
@@ -32,7 +32,7 @@ const QImage& printDevice() {
 }  // namespace
 
 QFont qtFont(const ReportFont& font) {
-  QFont f(QString::fromStdString(qt::installedFamily(font.face)));
+  QFont f(QString::fromStdString(fonts::installedFamily(font.face)));
   f.setPointSizeF(font.size > 0 ? font.size : 8);
   f.setBold(font.bold);
   f.setItalic(font.italic);

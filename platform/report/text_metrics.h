@@ -1,7 +1,7 @@
 #pragma once
 // Text measures for page layout, in thousandths of an inch, through Qt's
 // font metrics (QtGui only) on the installed families that stand in for the
-// report faces (platform/qt/fonts.h), at print resolution and without
+// report faces (platform/fonts/fonts.h), at print resolution and without
 // hinting or kerning. The painter (paint.h) draws with the same fonts, so a
 // text laid out to fit its box fits it on the printer, in a PDF and in the
 // preview alike. Layout needs a QGuiApplication (on the offscreen platform

@@ -14,7 +14,7 @@
 #include "platform/os/profile.h"
 #include "platform/types/clock.h"
 #include "platform/types/picture.h"
-#include "tests/app/frame/frame_fixture.h"
+#include "tests/frame/frame_fixture.h"
 
 namespace apptest {
 

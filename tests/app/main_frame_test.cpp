@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/data_layer.h"
-#include "app/frame/globals.h"
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/data_layer.h"
+#include "frame/globals.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "app/password_windows.h"
 #include "cases/browse_case_close_summary.h"
 #include "cases/update_case_close_summary.h"

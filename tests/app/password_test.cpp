@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "app/frame/globals.h"
-#include "app/frame/thread_state.h"
+#include "frame/globals.h"
+#include "frame/thread_state.h"
 #include "app/password.h"
 #include "platform/types/halt.h"
 #include "tests/app/app_fixture.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/program.h"
+#include "frame/program.h"
 #include "cases/browse_case_close_summary.h"
 #include "dictionary/dictionary.h"
 #include "tests/bench/bench_support.h"

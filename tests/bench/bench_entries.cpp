@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "cases/amount_rules.h"
 #include "cases/update_other.h"
 #include "cases/update_time_entry.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/program.h"
+#include "frame/program.h"
 #include "cases/entry_lists.h"
 #include "dictionary/dictionary.h"
 #include "platform/types/daynum.h"

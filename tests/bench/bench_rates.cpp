@@ -9,7 +9,7 @@
 #include <memory>
 #include <random>
 
-#include "app/frame/program.h"
+#include "frame/program.h"
 #include "cases/browse_rate_milage.h"
 #include "cases/rate_windows.h"
 #include "dictionary/dictionary.h"

@@ -12,7 +12,7 @@
 #include <set>
 #include <utility>
 
-#include "app/frame/thread_state.h"
+#include "frame/thread_state.h"
 #include "dictionary/dictionary.h"
 #include "platform/db/transaction.h"
 #include "platform/report/progress_window.h"

@@ -30,13 +30,13 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/program.h"
+#include "frame/program.h"
 #include "platform/db/context.h"
 #include "platform/db/file.h"
 #include "platform/os/os_fakes.h"
 #include "platform/report/preview.h"
 #include "platform/ui/headless/driver.h"
-#include "tests/app/frame/test_data_layer.h"
+#include "tests/frame/test_data_layer.h"
 
 namespace bench {
 

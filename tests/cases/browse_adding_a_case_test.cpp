@@ -8,9 +8,9 @@
 
 #include <optional>
 
-#include "app/frame/data_layer.h"
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/data_layer.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "app/main_frame.h"
 #include "app/password_windows.h"
 #include "cases/browse_case_close_summary.h"

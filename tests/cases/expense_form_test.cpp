@@ -8,7 +8,7 @@
 
 #include <sqlite3.h>
 
-#include "app/frame/globals.h"
+#include "frame/globals.h"
 #include "cases/update_other.h"
 #include "platform/types/decimal.h"
 #include "platform/ui/desktop.h"

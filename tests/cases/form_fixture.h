@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/data_layer.h"
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/data_layer.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "cases/form_manager.h"
 #include "cases/update_case_close_summary.h"
 #include "dictionary/dictionary.h"

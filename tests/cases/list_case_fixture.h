@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame/globals.h"
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/globals.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "cases/browse_case_close_summary.h"
 #include "dictionary/dictionary.h"
 #include "platform/db/transaction.h"
@@ -27,7 +27,7 @@
 #include "platform/types/latin1.h"
 #include "platform/ui/headless/driver.h"
 #include "platform/ui/window.h"
-#include "tests/app/frame/test_data_layer.h"
+#include "tests/frame/test_data_layer.h"
 #include "tests/platform/os/temp_dir.h"
 
 namespace browsetest {

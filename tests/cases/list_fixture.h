@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/globals.h"
-#include "app/frame/procedure_window.h"
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/globals.h"
+#include "frame/procedure_window.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "cases/browse_manager.h"
 #include "cases/locators.h"
 #include "platform/lib/step_managers.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "cases/rate_windows.h"
 #include "dictionary/dictionary.h"
 #include "platform/types/clock.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame/globals.h"
+#include "frame/globals.h"
 #include "cases/browse_case_close_summary.h"
 #include "cases/column_totals.h"
 #include "cases/worksheets.h"

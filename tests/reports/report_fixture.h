@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame/globals.h"
-#include "app/frame/procedure_window.h"
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/globals.h"
+#include "frame/procedure_window.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "dictionary/dictionary.h"
 #include "platform/db/transaction.h"
 #include "platform/fiber/fiber_local.h"
@@ -35,7 +35,7 @@
 #include "platform/report/progress_window.h"
 #include "platform/ui/headless/driver.h"
 #include "reports/report_shape.h"
-#include "tests/app/frame/test_data_layer.h"
+#include "tests/frame/test_data_layer.h"
 #include "tests/platform/os/temp_dir.h"
 
 namespace reporttest {

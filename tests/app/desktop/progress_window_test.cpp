@@ -4,7 +4,7 @@
 
 #include <QProcess>
 
-#include "app/frame/program.h"
+#include "frame/program.h"
 #include "platform/report/progress_window.h"
 #include "tests/app/desktop/desktop_fixture.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "cases/browse_rate_milage.h"
 #include "cases/entry_lists.h"
 #include "cases/money.h"

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/qt/fonts.h"
+#include "platform/fonts/fonts.h"
 #include "platform/qt/images.h"
 #include "platform/qt/jpeg.h"
 #include "platform/qt/look.h"
@@ -30,9 +30,9 @@ TEST(Fonts, NamedFacesMapToInstalledFamilies) {
     const char* family;
   } cases[] = {{"MS Sans Serif", "Liberation Sans"}, {"ms sans serif", "Liberation Sans"}, {"Arial", "Liberation Sans"},
                {"Verdana", "DejaVu Sans"},           {"Courier", "Liberation Mono"},    {"Gothic", "Gothic"}};
-  for (const Case& c : cases) EXPECT_EQ(installedFamily(c.face), c.family) << c.face;
+  for (const Case& c : cases) EXPECT_EQ(fonts::installedFamily(c.face), c.family) << c.face;
   // Every family of the table is installed here, as the program needs it.
-  for (const FontSubstitute& s : fontSubstitutes())
+  for (const fonts::FontSubstitute& s : fonts::fontSubstitutes())
     EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(s.family))) << s.family;
 }
 

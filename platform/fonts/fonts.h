@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::qt {
+namespace platform::fonts {
 
 struct FontSubstitute {
   const char* face;    // as the descriptions name it
@@ -25,4 +25,4 @@ std::string installedFamily(std::string_view face);
 inline constexpr const char* DefaultFace = "MS Sans Serif";
 inline constexpr int DefaultPointSize = 8;
 
-}  // namespace platform::qt
+}  // namespace platform::fonts

@@ -1,9 +1,9 @@
-#include "platform/qt/fonts.h"
+#include "platform/fonts/fonts.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace platform::qt {
+namespace platform::fonts {
 namespace {
 
 // Liberation Sans and Mono share Arial's and Courier's metrics; DejaVu Sans
@@ -32,4 +32,4 @@ std::string installedFamily(std::string_view face) {
   return std::string(face);
 }
 
-}  // namespace platform::qt
+}  // namespace platform::fonts

@@ -1,11 +1,11 @@
-#include "app/frame/procedure_window.h"
+#include "frame/procedure_window.h"
 
 #include <utility>
 
-#include "app/frame/globals.h"
-#include "app/frame/placement.h"
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/globals.h"
+#include "frame/placement.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "platform/lib/error_manager.h"
 #include "platform/ui/control.h"
 

@@ -1,11 +1,11 @@
-#include "app/frame/globals.h"
+#include "frame/globals.h"
 
 #include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "app/frame/program.h"
+#include "frame/program.h"
 #include "platform/types/decimal.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "app/frame/thread_state.h"
+#include "frame/thread_state.h"
 #include "dictionary/dictionary.h"
 #include "platform/fiber/fiber_local.h"
 #include "platform/fiber/thread.h"

@@ -1,4 +1,4 @@
-#include "app/frame/placement.h"
+#include "frame/placement.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,12 +1,12 @@
-#include "app/frame/program.h"
+#include "frame/program.h"
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
-#include "app/frame/globals.h"
-#include "app/frame/thread_state.h"
+#include "frame/globals.h"
+#include "frame/thread_state.h"
 #include "platform/fiber/fiber_local.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/fiber/thread.h"

@@ -1,4 +1,4 @@
-#include "app/frame/procedure_window.h"
+#include "frame/procedure_window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "platform/lib/error_manager.h"
-#include "tests/app/frame/frame_fixture.h"
+#include "tests/frame/frame_fixture.h"
 
 namespace apptest {
 namespace {

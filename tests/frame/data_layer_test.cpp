@@ -1,6 +1,6 @@
 // The real data layer on the program's logical threads: every thread gets
 // its own copies of the record files.
-#include "app/frame/data_layer.h"
+#include "frame/data_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/keys.h"
 #include "dictionary/thread_data.h"
-#include "tests/app/frame/frame_fixture.h"
+#include "tests/frame/frame_fixture.h"
 
 namespace apptest {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/frame/program.h"
+#include "frame/program.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include "platform/lib/error_manager.h"
 #include "platform/lib/messages.h"
 #include "platform/types/halt.h"
-#include "tests/app/frame/frame_fixture.h"
+#include "tests/frame/frame_fixture.h"
 
 namespace apptest {
 namespace {

@@ -1,6 +1,6 @@
-#include "app/frame/data_layer.h"
+#include "frame/data_layer.h"
 
-#include "app/frame/thread_state.h"
+#include "frame/thread_state.h"
 #include "dictionary/thread_data.h"
 #include "platform/fiber/fiber_local.h"
 

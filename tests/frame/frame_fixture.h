@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/globals.h"
-#include "app/frame/procedure_window.h"
-#include "app/frame/program.h"
-#include "app/frame/thread_state.h"
+#include "frame/globals.h"
+#include "frame/procedure_window.h"
+#include "frame/program.h"
+#include "frame/thread_state.h"
 #include "platform/fiber/fiber_local.h"
 #include "platform/fiber/thread.h"
 #include "platform/os/os_fakes.h"
