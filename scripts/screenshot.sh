@@ -5,7 +5,11 @@
 #   OUT              the frame, with the case list it opens by itself;
 #   OUT-box21.png    "BOX 21", opened from the form of a new case;
 #   OUT-form.png     that case form once "BOX 21" has closed: in front of the
-#                    case list, with the focus.
+#                    case list, with the focus;
+#   OUT-totals.png   "TOTALS", opened from the case list for a case made
+#                    through the case form, after a click on the case list
+#                    that waits for it: "TOTALS" stays in front (and the run
+#                    fails when it does not stay the active window).
 # The user the end-to-end test preloads into the program (built with the
 # tests, tests/app/e2e/driver) works the windows and takes the pictures;
 # without it only the first picture is taken, with xdotool.
@@ -52,18 +56,28 @@ if [ -f "$DRIVER" ]; then
   # form's "&Cancel" (9).
   STEPS="$STEPS;click:CASE FILE/14;subwindow:$FORM;tab:$FORM/2/5;click:$FORM/61;shown:BOX 21;pause:1000"
   STEPS="$STEPS;shot:$BASE-box21.png;click:BOX 21/2;closed:BOX 21;pause:1000;shot:$BASE-form.png"
-  STEPS="$STEPS;click:$FORM/9;gone:$FORM;exit"
+  STEPS="$STEPS;click:$FORM/9;gone:$FORM"
+  # A new case: "&CREATE NEW CASE" (14), the form's case number (1), case
+  # name (12), hourly rate (13) and "&OK" (8); then "GRAND TOTAL FOR
+  # SELECTED CASE" (13) and a click on the case list's own list, left of
+  # "TOTALS" and uncovered by it.
+  STEPS="$STEPS;click:CASE FILE/14;subwindow:$FORM;type:$FORM/1/1:26-cr-00042"
+  STEPS="$STEPS;type:$FORM/12/United States v. Roe;type:$FORM/13/150;click:$FORM/8;gone:$FORM"
+  STEPS="$STEPS;row:CASE FILE/11/1:26-cr-00042;click:CASE FILE/13;shown:TOTALS;pause:1000"
+  STEPS="$STEPS;clickat:CASE FILE/200/250;pause:1000;shot:$BASE-totals.png;active:TOTALS;exit"
+  # Pictures of an earlier run never pass for this one's.
+  rm -f "$OUT" "$BASE-box21.png" "$BASE-form.png" "$BASE-totals.png"
   status=0
   LD_PRELOAD="$(realpath "$DRIVER")" LV_E2E_STEPS="$STEPS" LV_E2E_REPORT="$WORK/report.txt" \
     ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=0" \
     timeout 120 "$PROGRAM" >"$WORK/program.log" 2>&1 || status=$?
-  if grep -q "^FAIL" "$WORK/report.txt" 2>/dev/null || [ ! -f "$BASE-form.png" ]; then
+  if grep -q "^FAIL" "$WORK/report.txt" 2>/dev/null || [ ! -f "$BASE-totals.png" ]; then
     echo "screenshot: the windows were not all reached (exit $status):" >&2
     cat "$WORK/report.txt" >&2 2>/dev/null || true
     tail -n 20 "$WORK/program.log" >&2 || true
     exit 1
   fi
-  for f in "$OUT" "$BASE-box21.png" "$BASE-form.png"; do echo "screenshot: $f"; done
+  for f in "$OUT" "$BASE-box21.png" "$BASE-form.png" "$BASE-totals.png"; do echo "screenshot: $f"; done
   exit 0
 fi
 

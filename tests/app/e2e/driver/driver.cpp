@@ -28,6 +28,14 @@
 //   pause:MS       waits MS milliseconds (a window manager's and the
 //                  program's own answers to the step before)
 //   shot:FILE      saves a picture of the whole screen as FILE (PNG)
+//   clickat:T/X/Y  presses and releases the left mouse button at point X,Y
+//                  (pixels from the top left corner of its frame) of the
+//                  window titled T, whatever lies there and whether or not
+//                  it is enabled: the click comes through the native window
+//                  that holds T and reaches the widget under the point, the
+//                  way a user's click arrives
+//   active:T       the frame's active child window is titled T and stands in
+//                  front of its other child windows
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -218,6 +226,30 @@ class User : public QObject {
       if (!screen) return why = QStringLiteral("no screen"), false;
       if (!screen->grabWindow(0).save(arg, "PNG")) return why = QStringLiteral("cannot write it"), false;
       return true;
+    }
+    if (verb == QLatin1String("clickat")) {
+      const QStringList parts = arg.split(QLatin1Char('/'));
+      QWidget* window = parts.size() == 3 ? anyWindow(parts[0]) : nullptr;
+      QWindow* handle = window ? window->window()->windowHandle() : nullptr;
+      if (!handle || !handle->isExposed()) return why = QStringLiteral("no such window"), false;
+      const QPoint at = window->mapTo(window->window(), QPoint(parts[1].toInt(), parts[2].toInt()));
+      QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+      return true;
+    }
+    if (verb == QLatin1String("active")) {
+      QMainWindow* frame = shownFrame();
+      QMdiArea* area = frame ? frame->findChild<QMdiArea*>() : nullptr;
+      if (!area) return why = QStringLiteral("no frame"), false;
+      QMdiSubWindow* active = area->activeSubWindow();
+      if (!active || active->windowTitle() != arg)
+        return why = QStringLiteral("the active one is ") + (active ? active->windowTitle() : QStringLiteral("none")),
+               false;
+      const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+      for (auto s = stack.rbegin(); s != stack.rend(); ++s)
+        if ((*s)->isVisible())
+          return *s == active || (why = QStringLiteral("in front stands ") + (*s)->windowTitle(), false);
+      return why = QStringLiteral("none shown"), false;
     }
     if (verb == QLatin1String("tab")) {
       const QStringList parts = arg.split(QLatin1Char('/'));
