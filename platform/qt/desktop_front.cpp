@@ -12,7 +12,8 @@
 // front goes to the chain of the window that was under it: its own caller
 // when its thread has windows left, otherwise the topmost child of the
 // frame's area (or the frame); a window manager that drops that activation
-// is asked again while no window of the program is active.
+// is asked again while no window of the program is active. The other
+// chains keep their own order behind the one that comes forward.
 
 #include <QApplication>
 #include <QMainWindow>
@@ -68,6 +69,10 @@ void QtDesktop::bringForward(int thread) {
   if (!children.empty())
     if (QMdiArea* mdi = children.back()->mdiArea(); mdi && mdi->activeSubWindow() != children.back())
       mdi->setActiveSubWindow(children.back());
+  // The area may have raised a waiting child of another chain (closing a
+  // child activates the next one in the area's own order): those chains are
+  // put back in their order first, under the one coming forward.
+  orderOtherChains(thread);
   for (QMdiSubWindow* sub : children) sub->raise();
   // The windows of their own stay above the frame, in the chain's order;
   // the last one is activated once shown (a window of its own is shown
@@ -138,6 +143,26 @@ bool QtDesktop::childrenInOrder(int thread) const {
   for (QMdiSubWindow* s : mdi->subWindowList(QMdiArea::StackingOrder))
     if (std::find(chain.begin(), chain.end(), s) != chain.end()) stacked.push_back(s);
   return stacked == chain;
+}
+
+void QtDesktop::orderOtherChains(int thread) {
+  QMdiArea* mdi = mdiArea();
+  if (!mdi) return;
+  const QList<QMdiSubWindow*> stack = mdi->subWindowList(QMdiArea::StackingOrder);
+  for (const auto& [other, ids] : openOrder_) {
+    if (other == thread) continue;
+    std::vector<QMdiSubWindow*> chain;
+    for (int id : ids) {
+      WindowView* v = view(id);
+      QMdiSubWindow* sub = v && v->opened ? v->sub.data() : nullptr;
+      if (sub && sub->isVisible()) chain.push_back(sub);
+    }
+    std::vector<QMdiSubWindow*> stacked;  // the chain's children, lowest first
+    for (QMdiSubWindow* s : stack)
+      if (std::find(chain.begin(), chain.end(), s) != chain.end()) stacked.push_back(s);
+    if (stacked != chain)
+      for (QMdiSubWindow* sub : chain) sub->raise();
+  }
 }
 
 void QtDesktop::frontAfterClose(int thread, bool child) {

@@ -197,6 +197,9 @@ class QtDesktop : public QObject, private DesktopObserver {
   // The thread's children stand in the frame's area in its chain's order,
   // the last one current.
   bool childrenInOrder(int thread) const;
+  // The children of every chain but the thread's put back in their chain's
+  // order where the area has stacked them otherwise.
+  void orderOtherChains(int thread);
   // The window the user works in as the toolkit has it: the active window,
   // or the frame's active (or current) child when the frame is active.
   WindowView* activeView() const;

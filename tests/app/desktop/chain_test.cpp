@@ -4,9 +4,11 @@
 // in their order behind it.
 
 #include <QLineEdit>
+#include <algorithm>
 
 #include "app/main_frame.h"
 #include "cases/browse_case_close_summary.h"
+#include "cases/rate_windows.h"
 #include "cases/select_date.h"
 #include "cases/update_case_close_summary.h"
 #include "cases/update_other.h"
@@ -57,6 +59,18 @@ class WindowChains : public DesktopTest {
     if (all.size() < chain.size()) return ::testing::AssertionFailure() << "fewer children than the chain";
     std::vector<Window*> top(all.end() - static_cast<std::ptrdiff_t>(chain.size()), all.end());
     if (top == chain) return ::testing::AssertionSuccess();
+    auto out = ::testing::AssertionFailure() << "stacked:";
+    for (Window* w : all) out << " \"" << w->caption() << "\"";
+    return out;
+  }
+  // The chain's children stand in its order, whatever other windows stand
+  // between or above them.
+  ::testing::AssertionResult inOrder(const std::vector<Window*>& chain) const {
+    std::vector<Window*> all = stacking();
+    std::vector<Window*> mine;
+    for (Window* w : all)
+      if (std::find(chain.begin(), chain.end(), w) != chain.end()) mine.push_back(w);
+    if (mine == chain) return ::testing::AssertionSuccess();
     auto out = ::testing::AssertionFailure() << "stacked:";
     for (Window* w : all) out << " \"" << w->caption() << "\"";
     return out;
@@ -223,6 +237,44 @@ TEST_F(WindowChains, WhenAnotherWindowClosesTheWaitingChainsLastWindowTakesTheFr
     settle();
     EXPECT_NE(form.focus(), before) << "the keys did not reach the form";
   }
+  click(form, cases::other_expenses::CANCEL);
+}
+
+// A form of another thread closes over its own list while a chain waits
+// behind: the front goes to that list, and the waiting chain keeps its
+// order, the case list behind the windows it waits for.
+TEST_F(WindowChains, AnotherThreadsFormClosingLeavesTheWaitingChainInItsOrder) {
+  Window& sheet = otherExpenses();
+  Window& form = newEntry(sheet);
+  ASSERT_TRUE(waitFor([&] { return inFront(form); }));
+  toolbar(app::frame::BUTTON1_2);
+  Window* rates = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    rates = platform::desktop().findByCaption("Mileage Rate");
+    return rates && shown(*rates) && inFront(*rates);
+  }));
+  for (int button : {cases::rate_form::CANCEL, cases::rate_form::OK}) {
+    SCOPED_TRACE(button == cases::rate_form::OK ? "OK" : "Cancel");
+    click(*rates, cases::rate_list::INSERT_4);
+    Window* rateForm = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      for (Window* w : platform::desktop().windows())
+        if (w != &form && w->isOpen() && w->caption() == Added && shown(*w)) rateForm = w;
+      return rateForm && inFront(*rateForm);
+    }));
+    const int id = rateForm->id();
+    if (button == cases::rate_form::OK) type(*rateForm, cases::rate_form::RTM_MILAGERATE, "0.81");
+    click(*rateForm, button);
+    ASSERT_TRUE(waitFor([id] { return !platform::desktop().find(id); }));
+
+    waitFor([&] { return inFront(*rates); });
+    EXPECT_TRUE(inFront(*rates)) << "the rate list is not the window the user works in";
+    EXPECT_TRUE(onTop({rates}));
+    EXPECT_TRUE(inOrder({list, &sheet, &form}));
+  }
+  closeBox(*rates);
+  ASSERT_TRUE(waitFor([&] { return inFront(form); }));
+  EXPECT_TRUE(onTop({list, &sheet, &form}));
   click(form, cases::other_expenses::CANCEL);
 }
 
