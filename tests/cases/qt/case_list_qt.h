@@ -19,6 +19,7 @@
 #include "platform/qt/pump.h"
 #include "platform/qt/widgets.h"
 #include "tests/cases/list_case_fixture.h"
+#include "tests/platform/qt/qt_fixture.h"
 
 namespace browsetest {
 
@@ -50,15 +51,13 @@ class CaseListQt : public lvtest::ScratchDirTest {
     ScratchDirTest::TearDown();
   }
 
-  void settle() {
-    for (int i = 0; i < 50; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (!platform::scheduler().hasReady() && !pump->pending()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!platform::scheduler().hasReady() && !pump->pending()) return;
-      }
-    }
+  // Runs the event loop until no thread is queued and nothing is posted.
+  void settle() { platform::qt::test::settleEvents(pump.get()); }
+  // Runs the event loop (and the scheduler's timers) until `done`, at most
+  // `ms` milliseconds.
+  template <class F>
+  bool waitFor(F done, int ms = 20000) {
+    return platform::qt::test::waitUntil(done, [this] { settle(); }, ms);
   }
   void addThree() {
     writer->add({"2:07-CR-001", "Adams"});

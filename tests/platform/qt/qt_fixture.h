@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -82,6 +83,34 @@ T* must(T* p) {
   return p;
 }
 
+// Runs the event loop until no thread is queued and nothing is posted:
+// idle twice in a row, so that what the last round posted runs too; at
+// most 50 rounds.
+inline void settleEvents(const FiberPump* pump) {
+  for (int i = 0; i < 50; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!scheduler().hasReady() && !(pump && pump->pending())) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      if (!scheduler().hasReady() && !(pump && pump->pending())) return;
+    }
+  }
+}
+
+// Runs the event loop (and with it the scheduler's timers) in short waits,
+// `settle` after each, until `done` holds, at most `ms` milliseconds;
+// answers whether it holds.
+template <class Done, class Settle>
+bool waitUntil(Done done, Settle settle, int ms = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) {
+    QTest::qWait(10);
+    settle();
+  }
+  return done();
+}
+
 class QtTest : public ::testing::Test {
  protected:
   QtTest() {
@@ -103,16 +132,7 @@ class QtTest : public ::testing::Test {
   }
 
   // Runs the event loop until no thread is queued and nothing is posted.
-  void settle() {
-    for (int i = 0; i < 50; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (!scheduler().hasReady() && !(pump && pump->pending())) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!scheduler().hasReady() && !(pump && pump->pending())) return;
-      }
-    }
-  }
+  void settle() { settleEvents(pump.get()); }
   // START `script` on a thread of its own, then settle.
   int start(Script& script) {
     int t = StartThread([&script] { script.run(); }, 0);
