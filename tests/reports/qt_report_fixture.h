@@ -35,10 +35,7 @@ class QtReportTest : public lvtest::ScratchDirTest {
     desk->setRunner([this] { pump->run(); });
   }
   void TearDown() override {
-    platform::scheduler().endAllThreads();
-    settle();
-    EXPECT_EQ(platform::scheduler().violations(), 0) << platform::scheduler().lastViolation();
-    EXPECT_TRUE(pump->faults().isEmpty()) << pump->faults().join("; ").toStdString();
+    platform::qt::test::endThreadsChecked(*pump);
     previews.reset();
     desk.reset();
     pump.reset();

@@ -38,10 +38,7 @@ class CaseListQt : public lvtest::ScratchDirTest {
     for (const cases::CaseListCall& c : cases::CaseListCalls()) saved.push_back(c.call);
   }
   void TearDown() override {
-    platform::scheduler().endAllThreads();
-    settle();
-    EXPECT_EQ(platform::scheduler().violations(), 0) << platform::scheduler().lastViolation();
-    EXPECT_TRUE(pump->faults().isEmpty()) << pump->faults().join("; ").toStdString();
+    platform::qt::test::endThreadsChecked(*pump);
     desk.reset();
     pump.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -111,6 +111,15 @@ bool waitUntil(Done done, Settle settle, int ms = 20000) {
   return done();
 }
 
+// The end of a test on the real windows: every thread ended and the event
+// loop settled, with no scheduling rule broken and no fault in the pump.
+inline void endThreadsChecked(const FiberPump& pump) {
+  scheduler().endAllThreads();
+  settleEvents(&pump);
+  EXPECT_EQ(scheduler().violations(), 0) << scheduler().lastViolation();
+  EXPECT_TRUE(pump.faults().isEmpty()) << pump.faults().join("; ").toStdString();
+}
+
 class QtTest : public ::testing::Test {
  protected:
   QtTest() {
