@@ -14,10 +14,13 @@
 #include <string>
 
 #include "cases/browse_case_close_summary.h"
+#include "cases/worksheets.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/qt/desktop_qt.h"
 #include "platform/qt/pump.h"
 #include "platform/qt/widgets.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/message_port.h"
 #include "tests/cases/list_case_fixture.h"
 #include "tests/platform/qt/qt_fixture.h"
 
@@ -76,6 +79,25 @@ class CaseListQt : public lvtest::ScratchDirTest {
     settle();
     list = platform::desktop().findByCaption("CASE FILE");
     ASSERT_NE(list, nullptr);
+  }
+
+  // The expense worksheet of the case on the list, opened by its button,
+  // and the form for a new expense opened by the worksheet's Insert.
+  void openNewExpense(platform::Window*& sheet, platform::Window*& form) {
+    click(widget(*list, cases::case_list::BROWSEHOURLY_3));
+    sheet = platform::desktop().findByCaption("OTHER EXPENSES WORKSHEET");
+    ASSERT_NE(sheet, nullptr);
+    click(widget(*sheet, cases::worksheet::INSERT_3));
+    form = platform::desktop().findByCaption("Record Will Be Added");
+    ASSERT_NE(form, nullptr);
+  }
+
+  // The form's cancel button (`cancel`) clicked, and its changes let go
+  // when it asks.
+  void cancelForm(platform::Window& form, int cancel) {
+    click(widget(form, cancel));
+    if (platform::Window* box = platform::desktop().findByCaption("Changes will be lost!"))
+      click(widget(*box, platform::BtnYes));
   }
 
   QWidget* widget(platform::Window& w, int control) {
