@@ -2,7 +2,9 @@
 // The offscreen desktop for tests: one application object for the test
 // program, a fresh scheduler, the desktop and the thread pump per test, and
 // helpers that build windows on logical threads and write down the events
-// their loops get.
+// their loops get. Settling the event loop, waiting for what a test waits
+// for and ending the threads at a test's end are shared by every fixture
+// of the real windows.
 
 #include <gtest/gtest.h>
 
