@@ -8,15 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
-#include <filesystem>
 #include <set>
 
-#include "platform/report/paint.h"
 #include "platform/types/daynum.h"
 #include "platform/types/picture.h"
 #include "tests/reports/fit_check.h"
+#include "tests/reports/page_image.h"
 #include "tests/reports/list_fixture.h"
 
 namespace reporttest {
@@ -615,12 +613,7 @@ TEST_F(ListReportTest, PageOneOfTheEntriesByDatePaintsAsItIsLaidOut) {
             (std::vector<std::string>{"", "05/03/2007", "12/03/2007", "02/04/2007", "21/05/2007", "30/11/2007"}));
   EXPECT_EQ(column(pages, "?HOU:TOTALSECTION_OUTCOURT")[3], "$1,562.50");
   constexpr double dpi = 200;
-  QImage image(static_cast<int>(page.width * dpi / 1000), static_cast<int>(page.height * dpi / 1000),
-               QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QPainter painter(&image);
-  paintPage(painter, page, QRectF(0, 0, image.width(), image.height()));
-  painter.end();
+  const QImage image = paintedPage(page, dpi);
   // Ink in the date column of the second line: the date, not an empty cell.
   const PageItem* date = page.all("?HOU:DATE")[1];
   int ink = 0;
@@ -629,8 +622,7 @@ TEST_F(ListReportTest, PageOneOfTheEntriesByDatePaintsAsItIsLaidOut) {
       ink += qGray(image.pixel(x, y)) < 128;
   EXPECT_GT(ink, 20);
   EXPECT_EQ(qGray(image.pixel(10, 10)), 255) << "a white sheet";
-  const std::filesystem::path file = std::filesystem::path(LV_REVIEW_DIR) / "hourly-by-date-page1.png";
-  EXPECT_TRUE(image.save(QString::fromStdString(file.string()), "PNG")) << file;
+  saveForReview(image, "hourly-by-date-page1.png");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <memory>
 
@@ -37,17 +36,6 @@ class PrintAllFormsQt : public browsetest::CaseListQt {
     settle();
     previews.reset();
     CaseListQt::TearDown();
-  }
-  // Runs the event loop (and the scheduler's timers) until `done`.
-  template <class F>
-  bool waitFor(F done, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-      QTest::qWait(10);
-      settle();
-    }
-    return done();
   }
   static platform::Window* window(const char* caption) { return platform::desktop().findByCaption(caption); }
   // The open preview printed through the printer dialog to `pdf`; answers

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <map>
@@ -31,12 +30,7 @@ TEST_F(PrintingFilesFocusQt, EachButtonTheTabKeyReachesShowsTheFocusAndLooksAsBe
   open();
   clickRow(1);
   click(widget(*list, cases::case_list::BUTTON9));
-  QElapsedTimer clock;
-  clock.start();
-  while (!printingWindow() && clock.elapsed() < 5000) {
-    QTest::qWait(10);
-    settle();
-  }
+  waitFor([] { return printingWindow() != nullptr; }, 5000);
   platform::Window* printing = printingWindow();
   ASSERT_NE(printing, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(desk->windowWidget(*printing)));

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPrintDialog>
 #include <QRadioButton>
@@ -20,18 +19,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <set>
 
-#include "platform/qt/desktop_qt.h"
 #include "platform/qt/printer.h"
-#include "platform/qt/preview_view.h"
-#include "platform/qt/pump.h"
 #include "platform/ui/desktop.h"
 #include "reports/list_reports.h"
 #include "tests/reports/list_fixture.h"
-#include "tests/reports/qt_print.h"
-#include "tests/reports/report_fixture.h"
+#include "tests/reports/qt_report_fixture.h"
 
 namespace reporttest {
 namespace {
@@ -39,47 +33,13 @@ namespace {
 using namespace platform::report;
 namespace fs = std::filesystem;
 
-class QtPrintTest : public lvtest::ScratchDirTest {
+// The real windows of the reports, on a scratch directory; the printer
+// choices a test made are the program's no longer once it ends.
+class QtPrintTest : public QtReportTest {
  protected:
-  void SetUp() override {
-    ScratchDirTest::SetUp();
-    knobs() = Knobs{};
-    app::SetThreadDataLayer(&layer);
-    platform::scheduler().reset();
-    desk = std::make_unique<platform::qt::QtDesktop>();
-    previews = std::make_unique<platform::qt::QtPreviews>(*desk);
-    pump = std::make_unique<platform::qt::FiberPump>();
-    desk->setRunner([this] { pump->run(); });
-  }
   void TearDown() override {
     platform::qt::printerChoices() = {};
-    platform::scheduler().endAllThreads();
-    settle();
-    EXPECT_EQ(platform::scheduler().violations(), 0) << platform::scheduler().lastViolation();
-    EXPECT_TRUE(pump->faults().isEmpty()) << pump->faults().join("; ").toStdString();
-    previews.reset();
-    desk.reset();
-    pump.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app::SetThreadDataLayer(nullptr);
-    ScratchDirTest::TearDown();
-  }
-  void settle() {
-    for (int i = 0; i < 50; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (!platform::scheduler().hasReady() && !pump->pending()) return;
-    }
-  }
-  template <class F>
-  bool waitFor(F done, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-      QTest::qWait(10);
-      settle();
-    }
-    return done();
+    QtReportTest::TearDown();
   }
 
   // Runs the list of mileage rates, three pages of them, `runs` times one
@@ -148,13 +108,6 @@ class QtPrintTest : public lvtest::ScratchDirTest {
     }
     return numbers;
   }
-
-  platform::RecordingFullDrag drag{false};
-  platform::ScopedOsServices services{platform::OsServices{nullptr, nullptr, nullptr, &drag}};
-  DataLayer layer;
-  std::unique_ptr<platform::qt::QtDesktop> desk;
-  std::unique_ptr<platform::qt::QtPreviews> previews;
-  std::unique_ptr<platform::qt::FiberPump> pump;
 };
 
 // A print that cannot be written says so, and the print after it, in the

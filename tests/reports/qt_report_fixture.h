@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "platform/qt/preview_view.h"
 #include "platform/qt/pump.h"
 #include "platform/ui/desktop.h"
+#include "tests/platform/qt/qt_fixture.h"
 #include "tests/reports/qt_print.h"
 #include "tests/reports/report_fixture.h"
 
@@ -35,10 +35,7 @@ class QtReportTest : public lvtest::ScratchDirTest {
     desk->setRunner([this] { pump->run(); });
   }
   void TearDown() override {
-    platform::scheduler().endAllThreads();
-    settle();
-    EXPECT_EQ(platform::scheduler().violations(), 0) << platform::scheduler().lastViolation();
-    EXPECT_TRUE(pump->faults().isEmpty()) << pump->faults().join("; ").toStdString();
+    platform::qt::test::endThreadsChecked(*pump);
     previews.reset();
     desk.reset();
     pump.reset();
@@ -48,24 +45,13 @@ class QtReportTest : public lvtest::ScratchDirTest {
     ScratchDirTest::TearDown();
   }
 
-  void settle() {
-    for (int i = 0; i < 50; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (!platform::scheduler().hasReady() && !pump->pending()) return;
-    }
-  }
+  // Runs the event loop until no thread is queued and nothing is posted.
+  void settle() { platform::qt::test::settleEvents(pump.get()); }
   // Runs the event loop (and the scheduler's timers) until `done`, at most
   // `ms` milliseconds.
   template <class F>
   bool waitFor(F done, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-      QTest::qWait(10);
-      settle();
-    }
-    return done();
+    return platform::qt::test::waitUntil(done, [this] { settle(); }, ms);
   }
   platform::Window* window(const char* caption) { return platform::desktop().findByCaption(caption); }
   QWidget* widget(const char* caption, int control) {

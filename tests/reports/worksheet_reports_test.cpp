@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,8 +16,8 @@
 #include "app/main_frame.h"
 #include "app/password_windows.h"
 #include "platform/fiber/thread.h"
-#include "platform/report/paint.h"
 #include "tests/reports/fit_check.h"
+#include "tests/reports/page_image.h"
 #include "tests/reports/report_fixture.h"
 
 namespace reporttest {
@@ -547,12 +545,7 @@ TEST_F(WorksheetTest, PageOneOfAWorksheetPaintsAsItIsLaidOut) {
   ASSERT_EQ(seen.pages.size(), 1u);
   const Page& page = seen.pages[0];
   constexpr double dpi = 100;
-  QImage image(static_cast<int>(page.width * dpi / 1000), static_cast<int>(page.height * dpi / 1000),
-               QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QPainter painter(&image);
-  paintPage(painter, page, QRectF(0, 0, image.width(), image.height()));
-  painter.end();
+  const QImage image = paintedPage(page, dpi);
   auto at = [&](int x, int y) {
     return qGray(image.pixel(static_cast<int>(x * dpi / 1000), static_cast<int>(y * dpi / 1000)));
   };
@@ -568,8 +561,7 @@ TEST_F(WorksheetTest, PageOneOfAWorksheetPaintsAsItIsLaidOut) {
   for (int y = y0 + 1; y < y1 - 1; ++y)
     for (int x = 0; x < image.width(); ++x) light += qGray(image.pixel(x, y)) > 128;
   EXPECT_GT(light, 100);
-  const std::filesystem::path file = std::filesystem::path(LV_REVIEW_DIR) / "worksheet-page1.png";
-  EXPECT_TRUE(image.save(QString::fromStdString(file.string()), "PNG")) << file;
+  saveForReview(image, "worksheet-page1.png");
   closePreview();
 }
 

@@ -9,11 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QRadioButton>
-#include <QStyleFactory>
 #include <QTest>
-#include <cstdio>
 #include <memory>
 
 #include "app/main_frame.h"
@@ -26,42 +23,28 @@
 #include "tests/app/a11y/bus_walk.h"
 #include "tests/app/a11y/private_buses.h"
 #include "tests/app/desktop/desktop_fixture.h"
+#include "tests/platform/qt/qt_application.h"
 
 namespace {
 
 a11ytest::PrivateBuses* buses = nullptr;
 bool busesRunning = false;
 
-void quiet(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.startsWith(QLatin1String("This plugin does not support"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-}
-
 // The buses first, so that the application object's bridge finds them;
 // the application object last out, the buses after it.
-class BusEnvironment : public ::testing::Environment {
+class BusEnvironment : public lvtest::QtApplication {
  public:
+  BusEnvironment() : QtApplication("test_app_a11y") {}
   void SetUp() override {
     buses = new a11ytest::PrivateBuses;
     busesRunning = buses->start();
-    static int argc = 1;
-    static char name[] = "test_app_a11y";
-    static char* argv[] = {name, nullptr};
-    qInstallMessageHandler(quiet);
-    app_ = new QApplication(argc, argv);
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    QFontDatabase::families();
+    QtApplication::SetUp();
   }
   void TearDown() override {
-    delete app_;
-    app_ = nullptr;
+    QtApplication::TearDown();
     delete buses;
     buses = nullptr;
   }
-
- private:
-  QApplication* app_ = nullptr;
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new BusEnvironment);

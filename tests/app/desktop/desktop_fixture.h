@@ -32,6 +32,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/window.h"
 #include "tests/platform/os/temp_dir.h"
+#include "tests/platform/qt/qt_fixture.h"
 
 namespace desktoptest {
 
@@ -85,16 +86,7 @@ class DesktopTest : public lvtest::ScratchDirTest {
   }
 
   // Runs the event loop until no thread is queued and nothing is posted.
-  void settle() {
-    for (int i = 0; i < 50; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (!platform::scheduler().hasReady() && !(pump && pump->pending())) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!platform::scheduler().hasReady() && !(pump && pump->pending())) return;
-      }
-    }
-  }
+  void settle() { platform::qt::test::settleEvents(pump.get()); }
   // Waits (at most five seconds) until `done` holds, running the event loop.
   bool waitFor(const std::function<bool()>& done) {
     for (int i = 0; i < 500; ++i) {

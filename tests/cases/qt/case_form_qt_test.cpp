@@ -118,9 +118,7 @@ TEST_F(CaseFormQt, CtrlHShowsTheRestoredChoiceOfAnOptionGroup) {
     key(Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(checkedRadios(*form), r.after);
   }
-  click(widget(*form, cf::CANCEL));
-  if (platform::Window* box = platform::desktop().findByCaption("Changes will be lost!"))
-    click(widget(*box, platform::BtnYes));
+  cancelForm(*form, cf::CANCEL);
   EXPECT_EQ(platform::desktop().findByCaption("Record Will Be Added"), nullptr);
 }
 

@@ -14,11 +14,15 @@
 #include <string>
 
 #include "cases/browse_case_close_summary.h"
+#include "cases/worksheets.h"
 #include "platform/fiber/scheduler.h"
 #include "platform/qt/desktop_qt.h"
 #include "platform/qt/pump.h"
 #include "platform/qt/widgets.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/message_port.h"
 #include "tests/cases/list_case_fixture.h"
+#include "tests/platform/qt/qt_fixture.h"
 
 namespace browsetest {
 
@@ -37,10 +41,7 @@ class CaseListQt : public lvtest::ScratchDirTest {
     for (const cases::CaseListCall& c : cases::CaseListCalls()) saved.push_back(c.call);
   }
   void TearDown() override {
-    platform::scheduler().endAllThreads();
-    settle();
-    EXPECT_EQ(platform::scheduler().violations(), 0) << platform::scheduler().lastViolation();
-    EXPECT_TRUE(pump->faults().isEmpty()) << pump->faults().join("; ").toStdString();
+    platform::qt::test::endThreadsChecked(*pump);
     desk.reset();
     pump.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -50,15 +51,13 @@ class CaseListQt : public lvtest::ScratchDirTest {
     ScratchDirTest::TearDown();
   }
 
-  void settle() {
-    for (int i = 0; i < 50; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (!platform::scheduler().hasReady() && !pump->pending()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!platform::scheduler().hasReady() && !pump->pending()) return;
-      }
-    }
+  // Runs the event loop until no thread is queued and nothing is posted.
+  void settle() { platform::qt::test::settleEvents(pump.get()); }
+  // Runs the event loop (and the scheduler's timers) until `done`, at most
+  // `ms` milliseconds.
+  template <class F>
+  bool waitFor(F done, int ms = 20000) {
+    return platform::qt::test::waitUntil(done, [this] { settle(); }, ms);
   }
   void addThree() {
     writer->add({"2:07-CR-001", "Adams"});
@@ -80,6 +79,25 @@ class CaseListQt : public lvtest::ScratchDirTest {
     settle();
     list = platform::desktop().findByCaption("CASE FILE");
     ASSERT_NE(list, nullptr);
+  }
+
+  // The expense worksheet of the case on the list, opened by its button,
+  // and the form for a new expense opened by the worksheet's Insert.
+  void openNewExpense(platform::Window*& sheet, platform::Window*& form) {
+    click(widget(*list, cases::case_list::BROWSEHOURLY_3));
+    sheet = platform::desktop().findByCaption("OTHER EXPENSES WORKSHEET");
+    ASSERT_NE(sheet, nullptr);
+    click(widget(*sheet, cases::worksheet::INSERT_3));
+    form = platform::desktop().findByCaption("Record Will Be Added");
+    ASSERT_NE(form, nullptr);
+  }
+
+  // The form's cancel button (`cancel`) clicked, and its changes let go
+  // when it asks.
+  void cancelForm(platform::Window& form, int cancel) {
+    click(widget(form, cancel));
+    if (platform::Window* box = platform::desktop().findByCaption("Changes will be lost!"))
+      click(widget(*box, platform::BtnYes));
   }
 
   QWidget* widget(platform::Window& w, int control) {

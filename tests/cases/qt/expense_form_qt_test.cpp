@@ -28,12 +28,8 @@ TEST_F(CaseListQt, ARateNotDefinedTypedWithAltOAtOnceAsksThePickerOnce) {
   PickerCount pickers;
   platform::desktop().addObserver(&pickers);
   open();
-  click(widget(*list, cases::case_list::BROWSEHOURLY_3));
-  platform::Window* sheet = platform::desktop().findByCaption("OTHER EXPENSES WORKSHEET");
-  ASSERT_NE(sheet, nullptr);
-  click(widget(*sheet, cases::worksheet::INSERT_3));
-  platform::Window* form = platform::desktop().findByCaption("Record Will Be Added");
-  ASSERT_NE(form, nullptr);
+  platform::Window *sheet = nullptr, *form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openNewExpense(sheet, form));
   auto* description = qobject_cast<QPlainTextEdit*>(widget(*form, ox::HOU_BRIEFDESCRIPTIONSERVICES3));
   ASSERT_NE(description, nullptr);
   click(description->viewport());
@@ -61,9 +57,7 @@ TEST_F(CaseListQt, ARateNotDefinedTypedWithAltOAtOnceAsksThePickerOnce) {
   EXPECT_EQ(form->focus(), ox::HOU_MILAGERATE);
   EXPECT_EQ(rate->text(), "0.450");
 
-  click(widget(*form, ox::CANCEL));
-  if (platform::Window* box = platform::desktop().findByCaption("Changes will be lost!"))
-    click(widget(*box, platform::BtnYes));
+  cancelForm(*form, ox::CANCEL);
   closeBox(*sheet);
   platform::desktop().removeObserver(&pickers);
 }

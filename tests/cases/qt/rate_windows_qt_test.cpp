@@ -141,6 +141,20 @@ class RateWindowsQtTest : public platform::qt::test::QtTest {
             if (item->text() == text) return item;
     return nullptr;
   }
+  // The program started, the password given at its gate, and the frame
+  // shown with the case list.
+  void signIn() {
+    ASSERT_NE(platform::scheduler().startProgram(app::ProgramThread(app::Main)), 0);
+    QWidget* gate = must(waitFor([&] { return topLevel(QStringLiteral("Please enter your password")); }));
+    QTest::keyClicks(must(control<QLineEdit>(gate, app::gate::G_PASS)), QStringLiteral("vimbro"));
+    click(control<QAbstractButton>(gate, app::gate::BUTTON2));
+    ASSERT_NE(waitFor([&] { return child(QStringLiteral("CASE FILE")); }), nullptr);
+  }
+  // The list of mileage rates, opened from the frame's menu.
+  QWidget* openRateList() {
+    must(menuItem(QStringLiteral("DEFINE NEW MILEAGE RATE")))->trigger();
+    return must(waitFor([&] { return child(QStringLiteral("Mileage Rate")); }));
+  }
   // Every rate in the rate file, as "date rate".
   static std::vector<std::string> storedRates() {
     platform::DbContext context;
@@ -179,17 +193,11 @@ class RateWindowsQtTest : public platform::qt::test::QtTest {
 
 TEST_F(RateWindowsQtTest, ARateAddedFromTheMenuIsPickedInThePickerByADoubleClick) {
   seedRate("0.445", platform::dayNumber(2006, 1, 1));
-  ASSERT_NE(platform::scheduler().startProgram(app::ProgramThread(app::Main)), 0);
-
   // The gate, then the frame with the case list.
-  QWidget* gate = must(waitFor([&] { return topLevel(QStringLiteral("Please enter your password")); }));
-  QTest::keyClicks(must(control<QLineEdit>(gate, app::gate::G_PASS)), QStringLiteral("vimbro"));
-  click(control<QAbstractButton>(gate, app::gate::BUTTON2));
-  ASSERT_NE(waitFor([&] { return child(QStringLiteral("CASE FILE")); }), nullptr);
+  ASSERT_NO_FATAL_FAILURE(signIn());
 
   // 1. "DEFINE NEW MILEAGE RATE", Insert, 0.485, OK.
-  must(menuItem(QStringLiteral("DEFINE NEW MILEAGE RATE")))->trigger();
-  QWidget* list = must(waitFor([&] { return child(QStringLiteral("Mileage Rate")); }));
+  QWidget* list = openRateList();
   EXPECT_FALSE(must(control<platform::qt::ImageWidget>(list, rl::IMAGE1))->pixmap().isNull()) << "the car";
   click(control<QAbstractButton>(list, rl::INSERT_4));
   QWidget* form = must(waitFor([&] { return child(QStringLiteral("Record Will Be Added")); }));
@@ -238,13 +246,8 @@ TEST_F(RateWindowsQtTest, ARateAddedFromTheMenuIsPickedInThePickerByADoubleClick
 }
 
 TEST_F(RateWindowsQtTest, AltDTakesTheFocusToTheDateTabPassesByAndTheDateTypedGoesThere) {
-  ASSERT_NE(platform::scheduler().startProgram(app::ProgramThread(app::Main)), 0);
-  QWidget* gate = must(waitFor([&] { return topLevel(QStringLiteral("Please enter your password")); }));
-  QTest::keyClicks(must(control<QLineEdit>(gate, app::gate::G_PASS)), QStringLiteral("vimbro"));
-  click(control<QAbstractButton>(gate, app::gate::BUTTON2));
-  ASSERT_NE(waitFor([&] { return child(QStringLiteral("CASE FILE")); }), nullptr);
-  must(menuItem(QStringLiteral("DEFINE NEW MILEAGE RATE")))->trigger();
-  QWidget* list = must(waitFor([&] { return child(QStringLiteral("Mileage Rate")); }));
+  ASSERT_NO_FATAL_FAILURE(signIn());
+  QWidget* list = openRateList();
   click(control<QAbstractButton>(list, rl::INSERT_4));
   QWidget* form = must(waitFor([&] { return child(QStringLiteral("Record Will Be Added")); }));
   QLineEdit* rate = must(control<QLineEdit>(form, rf::RTM_MILAGERATE));

@@ -59,12 +59,8 @@ std::vector<std::string> storedDescriptions() {
 TEST_F(CaseListQt, TheExpenseFormsDescriptionStopsAtItsFieldAndOkStoresWhatItShows) {
   writer->add({"2:07-CR-001", "Adams", "100"});
   open();
-  click(widget(*list, BROWSEHOURLY_3));
-  platform::Window* sheet = platform::desktop().findByCaption("OTHER EXPENSES WORKSHEET");
-  ASSERT_NE(sheet, nullptr);
-  click(widget(*sheet, cases::worksheet::INSERT_3));
-  platform::Window* form = platform::desktop().findByCaption("Record Will Be Added");
-  ASSERT_NE(form, nullptr);
+  platform::Window *sheet = nullptr, *form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openNewExpense(sheet, form));
   auto* description = qobject_cast<QPlainTextEdit*>(widget(*form, ox::HOU_BRIEFDESCRIPTIONSERVICES3));
   ASSERT_NE(description, nullptr);
   click(description->viewport());
@@ -119,9 +115,7 @@ TEST_F(CaseListQt, TheCaseFormsEntriesAndTextsTakeNoMoreThanTheirFields) {
   EXPECT_EQ(charges->textCursor().position(), 19);
   EXPECT_EQ(QString::fromStdString(form->control(cf::CCS_CHARGES).text()), expected);
 
-  click(widget(*form, cf::CANCEL));
-  if (platform::Window* box = platform::desktop().findByCaption("Changes will be lost!"))
-    click(widget(*box, platform::BtnYes));
+  cancelForm(*form, cf::CANCEL);
   EXPECT_EQ(platform::desktop().findByCaption("Record Will Be Changed"), nullptr);
 }
 

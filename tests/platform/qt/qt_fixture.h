@@ -2,11 +2,14 @@
 // The offscreen desktop for tests: one application object for the test
 // program, a fresh scheduler, the desktop and the thread pump per test, and
 // helpers that build windows on logical threads and write down the events
-// their loops get.
+// their loops get. Settling the event loop, waiting for what a test waits
+// for and ending the threads at a test's end are shared by every fixture
+// of the real windows.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -82,6 +85,43 @@ T* must(T* p) {
   return p;
 }
 
+// Runs the event loop until no thread is queued and nothing is posted:
+// idle twice in a row, so that what the last round posted runs too; at
+// most 50 rounds.
+inline void settleEvents(const FiberPump* pump) {
+  for (int i = 0; i < 50; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!scheduler().hasReady() && !(pump && pump->pending())) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      if (!scheduler().hasReady() && !(pump && pump->pending())) return;
+    }
+  }
+}
+
+// Runs the event loop (and with it the scheduler's timers) in short waits,
+// `settle` after each, until `done` holds, at most `ms` milliseconds;
+// answers whether it holds.
+template <class Done, class Settle>
+bool waitUntil(Done done, Settle settle, int ms = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) {
+    QTest::qWait(10);
+    settle();
+  }
+  return done();
+}
+
+// The end of a test on the real windows: every thread ended and the event
+// loop settled, with no scheduling rule broken and no fault in the pump.
+inline void endThreadsChecked(const FiberPump& pump) {
+  scheduler().endAllThreads();
+  settleEvents(&pump);
+  EXPECT_EQ(scheduler().violations(), 0) << scheduler().lastViolation();
+  EXPECT_TRUE(pump.faults().isEmpty()) << pump.faults().join("; ").toStdString();
+}
+
 class QtTest : public ::testing::Test {
  protected:
   QtTest() {
@@ -103,16 +143,7 @@ class QtTest : public ::testing::Test {
   }
 
   // Runs the event loop until no thread is queued and nothing is posted.
-  void settle() {
-    for (int i = 0; i < 50; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      if (!scheduler().hasReady() && !(pump && pump->pending())) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!scheduler().hasReady() && !(pump && pump->pending())) return;
-      }
-    }
-  }
+  void settle() { settleEvents(pump.get()); }
   // START `script` on a thread of its own, then settle.
   int start(Script& script) {
     int t = StartThread([&script] { script.run(); }, 0);
